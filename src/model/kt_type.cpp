@@ -1,0 +1,63 @@
+#include "model/kt_type.h"
+
+#include <charconv>
+
+#include "model/text.h"
+#include "model/value_error.h"
+
+namespace quillon {
+
+KT_TYPE::KT_TYPE() = default;
+KT_TYPE::~KT_TYPE() = default;
+
+void KT_TYPE::HideEditor() {
+  if (valueForm) valueForm->HideForm();
+}
+
+bool KT_TYPE::Validate(const std::string&) { return true; }
+
+bool KT_TYPE::IsCharAllowed(char32_t ch) const { return DecodeUtf8(allowedChars).find(ch) != std::u32string::npos; }
+
+bool KT_TYPE::SetValue(const std::string& text) {
+  const std::string& candidate = text.empty() ? defaultValue : text;
+  if (!Validate(candidate)) return false;
+  value = candidate;
+  return true;
+}
+
+bool KT_TYPE::SetName(const std::string& text) {
+  name = text;
+  return true;
+}
+
+void KT_TYPE::SetDescription(const std::string& text) { description = text; }
+
+bool KT_TYPE::SetInt(long long n) { return SetValue(std::to_string(n)); }
+
+bool KT_TYPE::SetText(const std::string& text) { return SetValue(text); }
+
+long long KT_TYPE::GetInt() const {
+  long long result = 0;
+  const char* first = value.data();
+  const char* last = value.data() + value.size();
+  if (first != last && *first == '+') ++first;  // a leading plus is a number too
+  const auto [end, error] = std::from_chars(first, last, result);
+  if (value.empty() || error != std::errc() || end != last) {
+    throw ValueError("'" + value + "' is not a valid integer value");
+  }
+  return result;
+}
+
+std::string KT_TYPE::GetDisplayText() const { return value; }
+
+bool KT_TYPE::AcceptKey(char32_t, const std::string&) const { return true; }
+
+void KT_TYPE::ShowEditor(const std::any& parentControl, const std::any& context) {
+  if (valueForm) valueForm->ShowForm(*this, parentControl, context);
+}
+
+std::string KT_TYPE::GetName() const { return name; }
+std::string KT_TYPE::GetValue() const { return value; }
+std::string KT_TYPE::GetDescription() const { return description; }
+
+}  // namespace quillon
