@@ -39,7 +39,10 @@ constexpr SpecEntry kAllEntries[] = {
 }  // namespace
 
 KT_RECORD_SPEC::KT_RECORD_SPEC(std::string key_, std::string pattern_, std::string group_, std::string description_)
-    : key(std::move(key_)), pattern(std::move(pattern_)), group(std::move(group_)), description(std::move(description_)) {}
+    : key(std::move(key_)),
+      pattern(std::move(pattern_)),
+      group(std::move(group_)),
+      description(std::move(description_)) {}
 
 KT_SPEC::KT_SPEC() = default;
 
