@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -64,6 +65,44 @@ TEST(KtSpec, FlagTellsWhetherAnyGroupIsOn) {
   EXPECT_EQ(KT_SPEC().Count(), 0u);
   EXPECT_FALSE(KT_SPEC(false, false, false, false, false).HasSpecials());
   EXPECT_TRUE(KT_SPEC(false, false, true, false, false).HasSpecials());
+}
+
+TEST(KtSpec, PatternMatchesAtTheStartWithDigitsForItsXs) {
+  struct Case {
+    std::string pattern, text;
+    std::optional<std::string> parameter;
+  };
+  const Case cases[] = {
+      {"*50X", "*503", "3"},
+      {"*50X", "*50a", std::nullopt},
+      {"*8XX", "*805tail", "05"},
+      {"*6", "*6", ""},
+      {"*95XXX", "*9512", std::nullopt},
+      {"**", "*1", std::nullopt},
+      {"*8XX", "*8", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern + " on " + c.text);
+    EXPECT_EQ(MatchSpecPattern(c.pattern, c.text), c.parameter);
+  }
+}
+
+TEST(KtSpec, DialStringSplitsIntoDigitRunsAndCombinations) {
+  using Tokens = std::vector<DialToken>;
+  const KT_SPEC dialControl(false, true, false, false, false);
+  EXPECT_EQ(SplitDialString(dialControl, "12*8053"),
+            (Tokens{{"", "12"}, {"*805", "Ждать сигнала готовности 05 секунд"}, {"", "3"}}));
+  EXPECT_EQ(SplitDialString(dialControl, "12*9"), (Tokens{{"", "12"}, {"", "9"}}));
+  EXPECT_EQ(SplitDialString(dialControl, "*9512"), (Tokens{{"", "9512"}}));
+  EXPECT_EQ(SplitDialString(dialControl, "*95123*6"),
+            (Tokens{{"*95123", "Проиграть сообщение 123 из таблицы"}, {"*6", "Флэш"}}));
+  EXPECT_EQ(SplitDialString(KT_SPEC(false, false, false, false, true), "*503"),
+            (Tokens{{"*503", "Пропустить 3 цифр, X=1..9"}}));
+  EXPECT_EQ(SplitDialString(KT_SPEC(true, false, false, false, false), "***1"),
+            (Tokens{{"**", "Вставить *"}, {"*1", "Вставить #"}}));
+  // Without combinations every "*" is dropped; so is anything that is neither digit nor "*".
+  EXPECT_EQ(SplitDialString(KT_SPEC(), "1*2ж#3"), (Tokens{{"", "1"}, {"", "2"}, {"", "3"}}));
+  EXPECT_TRUE(SplitDialString(dialControl, "").empty());
 }
 
 }  // namespace
