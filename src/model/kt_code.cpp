@@ -10,8 +10,12 @@ ValueForm* defaultCodeForm = nullptr;
 
 }  // namespace
 
-void KT_CODE::SetDefaultValueForm(ValueForm* form) { defaultCodeForm = form; }
-ValueForm* KT_CODE::DefaultValueForm() { return defaultCodeForm; }
+void KT_CODE::SetDefaultValueForm(ValueForm* form) {
+  defaultCodeForm = form;
+}
+ValueForm* KT_CODE::DefaultValueForm() {
+  return defaultCodeForm;
+}
 
 KT_CODE::KT_CODE(const std::string& defaultText, std::uint8_t minLength_, std::uint8_t maxLength_, bool starPound,
                  bool dialControl, bool putNumber, bool putLast, bool digitPrefixes)

@@ -8,13 +8,16 @@
 namespace quillon {
 namespace {
 
-bool IsDigit(char32_t ch) { return ch >= U'0' && ch <= U'9'; }
+bool IsDigit(char32_t ch) {
+  return ch >= U'0' && ch <= U'9';
+}
 
 }  // namespace
 
 KT_CODE_RANGE::KT_CODE_RANGE() {
   description =
-      "Строка цифр (от 1 до 20 символов)либо cтрока вида AA..A-BB..B,АА..А, BB..B - строки цифр одинаковой длины (от 1 до 20).";
+      "Строка цифр (от 1 до 20 символов)либо cтрока вида AA..A-BB..B,АА..А, BB..B - строки цифр одинаковой длины (от 1 "
+      "до 20).";
   minLength = 1;
   maxLength = 2 * kMaxDigits + 1;
   allowedChars = "0123456789-\b";

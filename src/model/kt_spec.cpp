@@ -1,11 +1,27 @@
 #include "model/kt_spec.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/text.h"
 
 namespace quillon {
 namespace {
+
+bool IsAsciiDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+// Bytes of the character at the front of a non-empty text; a stray byte counts as one.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
 
 struct SpecEntry {
   const char* group;
@@ -39,7 +55,10 @@ constexpr SpecEntry kAllEntries[] = {
 }  // namespace
 
 KT_RECORD_SPEC::KT_RECORD_SPEC(std::string key_, std::string pattern_, std::string group_, std::string description_)
-    : key(std::move(key_)), pattern(std::move(pattern_)), group(std::move(group_)), description(std::move(description_)) {}
+    : key(std::move(key_)),
+      pattern(std::move(pattern_)),
+      group(std::move(group_)),
+      description(std::move(description_)) {}
 
 KT_SPEC::KT_SPEC() = default;
 
@@ -65,6 +84,55 @@ const KT_RECORD_SPEC* KT_SPEC::FindKey(const std::string& key) const {
     if (EqualsIgnoreCase(entry.key, key)) return &entry;
   }
   return nullptr;
+}
+
+std::optional<std::string> MatchSpecPattern(std::string_view pattern, std::string_view text) {
+  if (text.size() < pattern.size()) return std::nullopt;
+  const std::size_t fixed = std::min(pattern.find('X'), pattern.size());
+  if (text.substr(0, fixed) != pattern.substr(0, fixed)) return std::nullopt;
+  const std::string_view parameter = text.substr(fixed, pattern.size() - fixed);
+  for (char ch : parameter) {
+    if (!IsAsciiDigit(ch)) return std::nullopt;
+  }
+  return std::string(parameter);
+}
+
+namespace {
+
+// The first combination of spec, in list order, that starts text.
+std::optional<DialToken> MatchCombination(const KT_SPEC& spec, std::string_view text) {
+  if (text.front() != '*') return std::nullopt;
+  for (const KT_RECORD_SPEC& entry : spec.Entries()) {
+    const std::optional<std::string> parameter = MatchSpecPattern(entry.pattern, text);
+    if (!parameter) continue;
+    DialToken token{std::string(text.substr(0, entry.pattern.size())), entry.description};
+    // The caption names the parameter by as many X's as the pattern has.
+    const std::size_t at =
+        parameter->empty() ? std::string::npos : token.text.find(std::string(parameter->size(), 'X'));
+    if (at != std::string::npos) token.text.replace(at, parameter->size(), *parameter);
+    return token;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DialToken> SplitDialString(const KT_SPEC& spec, std::string_view text) {
+  std::vector<DialToken> tokens;
+  while (!text.empty()) {
+    if (IsAsciiDigit(text.front())) {
+      std::size_t run = 1;
+      while (run < text.size() && IsAsciiDigit(text[run])) ++run;
+      tokens.push_back({"", std::string(text.substr(0, run))});
+      text.remove_prefix(run);
+    } else if (std::optional<DialToken> token = MatchCombination(spec, text)) {
+      text.remove_prefix(token->combination.size());
+      tokens.push_back(std::move(*token));
+    } else {
+      text.remove_prefix(Utf8SequenceLength(text));  // dropped, one whole character
+    }
+  }
+  return tokens;
 }
 
 }  // namespace quillon

@@ -4,7 +4,9 @@
 // group switches.
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillon {
@@ -44,5 +46,22 @@ class KT_SPEC {
   std::vector<KT_RECORD_SPEC> entries;
   bool hasSpecials = false;
 };
+
+// The parameter digits when pattern matches at the start of text (empty for a pattern without X's);
+// nothing when it does not match.
+std::optional<std::string> MatchSpecPattern(std::string_view pattern, std::string_view text);
+
+// One row of the token view of a dial string: a run of digits (combination empty, text the digits)
+// or a combination (combination the matched characters, text its caption with the parameter in
+// place of its X's).
+struct DialToken {
+  std::string combination;
+  std::string text;
+  bool operator==(const DialToken&) const = default;
+};
+
+// Splits a dial string into digit runs and the combinations of spec, tried in list order; a "*" that
+// starts no combination and any other character are dropped.
+std::vector<DialToken> SplitDialString(const KT_SPEC& spec, std::string_view text);
 
 }  // namespace quillon

@@ -32,9 +32,13 @@ bool KT_STR::SetValue(const std::string& text) {
   return true;
 }
 
-std::string KT_STR::GetDisplayText() const { return RemoveChar(value, '\''); }
+std::string KT_STR::GetDisplayText() const {
+  return RemoveChar(value, '\'');
+}
 
-std::string KT_STR::GetValue() const { return value; }
+std::string KT_STR::GetValue() const {
+  return value;
+}
 
 bool KT_STR::AcceptKey(char32_t ch, const std::string& currentText) const {
   if (ch == kBackspace) return true;

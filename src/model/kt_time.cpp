@@ -9,7 +9,9 @@
 namespace quillon {
 namespace {
 
-bool IsDigit(char32_t ch) { return ch >= U'0' && ch <= U'9'; }
+bool IsDigit(char32_t ch) {
+  return ch >= U'0' && ch <= U'9';
+}
 
 // Whether text has exactly the shape of pattern, where '9' stands for any digit and every other
 // character for itself; the numbers between the separators are returned in fields.
@@ -42,7 +44,9 @@ bool Refuse(const std::string& text, const std::string& rangeError) {
   return false;
 }
 
-bool HasChar(const std::string& text, char ch) { return text.find(ch) != std::string::npos; }
+bool HasChar(const std::string& text, char ch) {
+  return text.find(ch) != std::string::npos;
+}
 
 // The typing rule of a fixed-shape field: the characters allowed at each position, backspace always.
 bool AcceptAt(char32_t ch, std::size_t position, const std::u32string (&allowedAt)[5]) {
@@ -81,9 +85,13 @@ bool KT_TIME::SetValue(const std::string& text) {
   return true;
 }
 
-std::string KT_TIME::GetDisplayText() const { return CopyChars(value, 0, 2) + ":" + CopyChars(value, 2, 2); }
+std::string KT_TIME::GetDisplayText() const {
+  return CopyChars(value, 0, 2) + ":" + CopyChars(value, 2, 2);
+}
 
-std::string KT_TIME::GetValue() const { return value; }
+std::string KT_TIME::GetValue() const {
+  return value;
+}
 
 bool KT_TIME::AcceptKey(char32_t ch, const std::string& currentText) const {
   const std::u32string hourTens = currentText == "2" ? U"0123" : U"0123456789";
@@ -124,7 +132,9 @@ std::string KT_DATE_NOYEAR::GetDisplayText() const {
   return CopyChars(value, 0, 2) + "." + CopyChars(value, 2, 2);
 }
 
-std::string KT_DATE_NOYEAR::GetValue() const { return value; }
+std::string KT_DATE_NOYEAR::GetValue() const {
+  return value;
+}
 
 bool KT_DATE_NOYEAR::AcceptKey(char32_t ch, const std::string& currentText) const {
   const std::u32string chars = DecodeUtf8(currentText);
@@ -169,6 +179,8 @@ std::string KT_DATE::GetDisplayText() const {
   return CopyChars(value, 0, 2) + "." + CopyChars(value, 2, 2) + ".20" + CopyChars(value, 4, 2);
 }
 
-std::string KT_DATE::GetValue() const { return value; }
+std::string KT_DATE::GetValue() const {
+  return value;
+}
 
 }  // namespace quillon

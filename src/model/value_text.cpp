@@ -28,7 +28,9 @@ std::string RemoveChar(std::string_view text, char ch) {
   return result;
 }
 
-bool IsStorableChar(char32_t ch) { return ch >= 0x20 && ch != 0x7F && IsCp1251Char(ch); }
+bool IsStorableChar(char32_t ch) {
+  return ch >= 0x20 && ch != 0x7F && IsCp1251Char(ch);
+}
 
 std::optional<long long> ParseInteger(std::string_view text) {
   const char* first = text.data();
