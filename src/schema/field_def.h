@@ -10,7 +10,7 @@ namespace quillon::schema {
 
 enum class ValueKind : std::uint8_t { Code, CodeRange, Str, Int, Time, DateNoYear, Date, Action, File };
 
-// Special-combination groups a digit string accepts (a bit each, in the order of the set's switches).
+// Special-combination groups a digit string accepts (a bit each, in the order of KT_SPEC's switches).
 enum CombinationGroup : unsigned {
   kNoCombinations = 0,
   kStarPound = 1u << 0,

@@ -3,70 +3,6 @@
 #include <algorithm>
 
 namespace quillon::schema {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-long long PowerOfTen(int n) {
-  long long p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
-}
-
-}  // namespace
-
-std::vector<Combination> CombinationsOf(unsigned groups) {
-  std::vector<Combination> result;
-  for (const CombinationDef& def : kCombinations) {
-    if (groups & def.switchBit) result.push_back({std::string(def.pattern), std::string(def.caption)});
-  }
-  return result;
-}
-
-std::optional<PatternMatch> MatchPattern(std::string_view pattern, std::string_view text) {
-  if (text.size() < pattern.size()) return std::nullopt;
-  const std::size_t firstX = std::min(pattern.find('X'), pattern.size());
-  if (text.substr(0, firstX) != pattern.substr(0, firstX)) return std::nullopt;
-  PatternMatch match;
-  for (std::size_t i = firstX; i < pattern.size(); ++i) {
-    if (pattern[i] != 'X') continue;
-    if (!IsDigit(text[i])) return std::nullopt;
-    match.parameter += text[i];
-  }
-  match.matched = std::string(text.substr(0, pattern.size()));
-  return match;
-}
-
-std::vector<DialToken> ParseDialString(std::string_view text, const std::vector<Combination>& combinations) {
-  std::vector<DialToken> tokens;
-  while (!text.empty()) {
-    if (IsDigit(text.front())) {
-      const std::size_t run = std::find_if_not(text.begin(), text.end(), IsDigit) - text.begin();
-      tokens.push_back({"", std::string(text.substr(0, run))});
-      text.remove_prefix(run);
-      continue;
-    }
-    std::size_t consumed = 1;  // a character that starts nothing known is dropped
-    if (text.front() == '*') {
-      for (const Combination& combination : combinations) {
-        const std::optional<PatternMatch> match = MatchPattern(combination.pattern, text);
-        if (!match) continue;
-        std::string caption = combination.caption;
-        const std::string xs(static_cast<std::size_t>(ParameterWidth(combination.pattern)), 'X');
-        if (!xs.empty()) {
-          if (const std::size_t at = caption.find(xs); at != std::string::npos) {
-            caption.replace(at, xs.size(), match->parameter);
-          }
-        }
-        tokens.push_back({match->matched, std::move(caption)});
-        consumed = match->matched.size();
-        break;
-      }
-    }
-    text.remove_prefix(consumed);
-  }
-  return tokens;
-}
 
 std::string TokenText(const DialToken& token) { return token.combination.empty() ? token.text : token.combination; }
 
@@ -91,15 +27,17 @@ std::optional<ParameterRange> ParameterRangeOf(std::string_view pattern, int men
   if (width == 0) return std::nullopt;
   if (pattern == "*94XX") return ParameterRange{0, menuCount - 1LL};
   if (pattern == "*95XXX") return ParameterRange{0, messageLimit - 1LL};
-  return ParameterRange{1, PowerOfTen(width) - 1};
+  long long limit = 1;
+  for (int i = 0; i < width; ++i) limit *= 10;
+  return ParameterRange{1, limit - 1};
 }
 
 std::string CombinationPiece(std::string_view pattern, long long parameter) {
-  const int width = ParameterWidth(pattern);
-  std::string piece(pattern.substr(0, pattern.size() - static_cast<std::size_t>(width)));
+  const auto width = static_cast<std::size_t>(ParameterWidth(pattern));
+  std::string piece(pattern.substr(0, pattern.size() - width));
   if (width == 0) return piece;
-  std::string digits = std::to_string(parameter < 0 ? 0 : parameter);
-  if (digits.size() < static_cast<std::size_t>(width)) digits.insert(0, width - digits.size(), '0');
+  std::string digits = std::to_string(std::max(parameter, 0LL));
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return piece + digits;
 }
 
