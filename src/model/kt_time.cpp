@@ -9,6 +9,10 @@
 namespace quillon {
 namespace {
 
+constexpr std::string_view kTimeShape = "99:99";
+constexpr std::string_view kDayShape = "99.99";
+constexpr std::string_view kDateShape = "99.99.2099";  // only the last two digits of the year are stored
+
 bool IsDigit(char32_t ch) {
   return ch >= U'0' && ch <= U'9';
 }
@@ -30,6 +34,31 @@ bool MatchShape(const std::string& text, std::string_view pattern, int (&fields)
     }
   }
   return true;
+}
+
+// The display form of a stored text: the stored characters in place of the shape's '9's.
+std::string ToShown(const std::string& stored, std::string_view shape) {
+  const std::u32string digits = DecodeUtf8(stored);
+  std::u32string shown;
+  std::size_t next = 0;
+  for (char ch : shape) {
+    if (ch != '9') {
+      shown += static_cast<char32_t>(ch);
+    } else if (next < digits.size()) {
+      shown += digits[next++];
+    }
+  }
+  return EncodeUtf8(shown);
+}
+
+// The stored form of a text that matched shape: its characters at the shape's '9's.
+std::string ToStored(const std::string& shown, std::string_view shape) {
+  const std::u32string chars = DecodeUtf8(shown);
+  std::u32string stored;
+  for (std::size_t i = 0; i < shape.size() && i < chars.size(); ++i) {
+    if (shape[i] == '9') stored += chars[i];
+  }
+  return EncodeUtf8(stored);
 }
 
 bool IsCalendarDate(int year, int month, int day) {
@@ -73,7 +102,7 @@ KT_TIME::KT_TIME() : KT_TIME("0000") {}
 
 bool KT_TIME::Validate(const std::string& text) {
   int fields[3];
-  if (!MatchShape(text, "99:99", fields) || fields[0] > 23 || fields[1] > 59) return Refuse(text, rangeError);
+  if (!MatchShape(text, kTimeShape, fields) || fields[0] > 23 || fields[1] > 59) return Refuse(text, rangeError);
   return true;
 }
 
@@ -81,12 +110,12 @@ bool KT_TIME::SetValue(const std::string& text) {
   std::string shown = text.empty() ? defaultValue : text;
   if (!HasChar(shown, ':')) shown = InsertChars(shown, 2, ":");
   if (!Validate(shown)) return false;
-  value = CopyChars(shown, 0, 2) + CopyChars(shown, 3, 2);
+  value = ToStored(shown, kTimeShape);
   return true;
 }
 
 std::string KT_TIME::GetDisplayText() const {
-  return CopyChars(value, 0, 2) + ":" + CopyChars(value, 2, 2);
+  return ToShown(value, kTimeShape);
 }
 
 std::string KT_TIME::GetValue() const {
@@ -114,7 +143,7 @@ KT_DATE_NOYEAR::KT_DATE_NOYEAR() {
 bool KT_DATE_NOYEAR::Validate(const std::string& text) {
   int fields[3];
   // Checked against a leap year, so that 29.02 is a day of the year.
-  if (!MatchShape(text, "99.99", fields) || !IsCalendarDate(2000, fields[1], fields[0])) {
+  if (!MatchShape(text, kDayShape, fields) || !IsCalendarDate(2000, fields[1], fields[0])) {
     return Refuse(text, rangeError);
   }
   return true;
@@ -124,12 +153,12 @@ bool KT_DATE_NOYEAR::SetValue(const std::string& text) {
   std::string shown = text.empty() ? defaultValue : text;
   if (!HasChar(shown, '.')) shown = InsertChars(shown, 2, ".");
   if (!Validate(shown)) return false;
-  value = CopyChars(shown, 0, 2) + CopyChars(shown, 3, 2);
+  value = ToStored(shown, kDayShape);
   return true;
 }
 
 std::string KT_DATE_NOYEAR::GetDisplayText() const {
-  return CopyChars(value, 0, 2) + "." + CopyChars(value, 2, 2);
+  return ToShown(value, kDayShape);
 }
 
 std::string KT_DATE_NOYEAR::GetValue() const {
@@ -160,8 +189,7 @@ KT_DATE::KT_DATE() {
 
 bool KT_DATE::Validate(const std::string& text) {
   int fields[3];
-  // Only the last two digits of the year are stored, so only this century can be held.
-  if (!MatchShape(text, "99.99.2099", fields) || !IsCalendarDate(2000 + fields[2], fields[1], fields[0])) {
+  if (!MatchShape(text, kDateShape, fields) || !IsCalendarDate(2000 + fields[2], fields[1], fields[0])) {
     return Refuse(text, rangeError);
   }
   return true;
@@ -171,12 +199,12 @@ bool KT_DATE::SetValue(const std::string& text) {
   std::string shown = text.empty() ? defaultValue : text;
   if (!HasChar(shown, '.')) shown = InsertChars(InsertChars(shown, 2, "."), 5, ".20");
   if (!Validate(shown)) return false;
-  value = CopyChars(shown, 0, 2) + CopyChars(shown, 3, 2) + CopyChars(shown, 8, 2);
+  value = ToStored(shown, kDateShape);
   return true;
 }
 
 std::string KT_DATE::GetDisplayText() const {
-  return CopyChars(value, 0, 2) + "." + CopyChars(value, 2, 2) + ".20" + CopyChars(value, 4, 2);
+  return ToShown(value, kDateShape);
 }
 
 std::string KT_DATE::GetValue() const {

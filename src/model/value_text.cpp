@@ -6,12 +6,6 @@
 
 namespace quillon {
 
-std::string CopyChars(std::string_view text, std::size_t start, std::size_t count) {
-  const std::u32string chars = DecodeUtf8(text);
-  if (start >= chars.size()) return {};
-  return EncodeUtf8(std::u32string_view(chars).substr(start, count));
-}
-
 std::string InsertChars(std::string_view text, std::size_t position, std::string_view piece) {
   std::u32string chars = DecodeUtf8(text);
   if (position > chars.size()) position = chars.size();

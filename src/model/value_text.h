@@ -10,9 +10,6 @@
 
 namespace quillon {
 
-// Up to count characters starting at character index start (0-based); empty past the end.
-std::string CopyChars(std::string_view text, std::size_t start, std::size_t count);
-
 // Inserts piece before the character at index position (0-based); past the end it is appended.
 std::string InsertChars(std::string_view text, std::size_t position, std::string_view piece);
 
