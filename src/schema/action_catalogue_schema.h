@@ -27,28 +27,30 @@ struct ActionDef {
   ActionPresence presence = ActionPresence::All;
 };
 
+inline constexpr ActionArgument kNoArgument{};
+
 inline constexpr std::string_view kActionDefault = "ACTION_DEFAULT";
 inline constexpr std::string_view kActionIgnore = "ACTION_IGNORE";
 inline constexpr std::string_view kActionToMenu = "ACTION_TO_MENU";
 
 inline constexpr std::array<ActionDef, 18> kActions{{
-    {"00", kActionDefault, "Действие по умолчанию (из профиля)", {}, ActionPresence::WithDefaultEntry},
-    {"01", "ACTION_DISC", "Разорвать соединение"},
-    {"02", kActionIgnore, "Игнорировать событие"},
-    {"03", "ACTION_BADINPUT", "Ошибка ввода"},
-    {"04", "ACTION_TO_OPER", "Перевести вызов на оператора"},
+    {"00", kActionDefault, "Действие по умолчанию (из профиля)", kNoArgument, ActionPresence::WithDefaultEntry},
+    {"01", "ACTION_DISC", "Разорвать соединение", kNoArgument},
+    {"02", kActionIgnore, "Игнорировать событие", kNoArgument},
+    {"03", "ACTION_BADINPUT", "Ошибка ввода", kNoArgument},
+    {"04", "ACTION_TO_OPER", "Перевести вызов на оператора", kNoArgument},
     {"10", kActionToMenu, "Перейти к другому меню", {true, 2, 2, "02", kStarPound}},
-    {"11", "ACTION_REPEAT", "Повторить меню"},
-    {"12", "ACTION_BACK", "Вернуться к предыдущему меню"},
-    {"13", "ACTION_TOP", "Вернуться к стартовому меню"},
-    {"20", "ACTION_XFER_USER", "Перевести вызов на номер от пользователя", {}, ActionPresence::WithUserNumberEntries},
+    {"11", "ACTION_REPEAT", "Повторить меню", kNoArgument},
+    {"12", "ACTION_BACK", "Вернуться к предыдущему меню", kNoArgument},
+    {"13", "ACTION_TOP", "Вернуться к стартовому меню", kNoArgument},
+    {"20", "ACTION_XFER_USER", "Перевести вызов на номер от пользователя", kNoArgument, ActionPresence::WithUserNumberEntries},
     {"21", "ACTION_XFER_FIXED", "Перевести вызов на фиксированный  номер", {true, 0, 20, "", kNoCombinations}},
-    {"22", "ACTION_XFER_REPEAT", "Повторить перевод вызова"},
-    {"30", "ACTION_LVMSG_USER", "Оставить сообщение на номер  от пользователя", {},
+    {"22", "ACTION_XFER_REPEAT", "Повторить перевод вызова", kNoArgument},
+    {"30", "ACTION_LVMSG_USER", "Оставить сообщение на номер  от пользователя", kNoArgument,
      ActionPresence::WithUserNumberEntries},
     {"31", "ACTION_LVMSG_FIXED", "Оставить сообщение  на фиксированный номер", {true, 0, 20, "", kNoCombinations}},
-    {"32", "ACTION_LVMSG_LAST", "Оставить сообщение на  номер перевода"},
-    {"40", "ACTION_GETMSG_USER", "Читать сообщения - номер от пользователя", {}, ActionPresence::WithUserNumberEntries},
+    {"32", "ACTION_LVMSG_LAST", "Оставить сообщение на  номер перевода", kNoArgument},
+    {"40", "ACTION_GETMSG_USER", "Читать сообщения - номер от пользователя", kNoArgument, ActionPresence::WithUserNumberEntries},
     {"41", "ACTION_GETMSG_FIXED", "Читать сообщения - фиксированный номер", {true, 0, 20, "", kNoCombinations}},
     {"50", "ACTION_DIAL", "Набор строки цифр", {true, 0, 30, "", kStarPound | kDialControl | kPutLast}},
 }};

@@ -132,8 +132,12 @@ int RunShow(const Command& self, const std::vector<std::string>& args) {
   }
   for (int i = 0; i < table->RecordCount(); ++i) {
     const KT_RECORD& record = *table->RecordAt(i);
-    std::cout << table->KeyAt(i) << "\t" << record.Code() << "\t"
-              << (record.ValueAs<KT_TABLE>() ? record.Value().GetDescription() : record.GetDisplayText()) << "\n";
+    if (record.ValueAs<KT_TABLE>()) {
+      std::cout << table->KeyAt(i) << "\t" << record.Code() << "\t" << record.Value().GetDescription() << "\n";
+    } else {
+      std::cout << table->KeyAt(i) << "\t" << record.Code() << "\t" << record.GetDisplayText() << "\t"
+                << record.GetValue() << "\n";
+    }
   }
   return kSuccess;
 }
@@ -210,7 +214,8 @@ const Registration registerShow{MakeCommand(
     "show", "show FILE.qcf [TABLE]", "Print the tree of tables, or one table's records.",
     "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
     "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
-    "record with its key, code and display text, separated by tabs. Output is UTF-8.\n",
+    "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
+    "Output is UTF-8.\n",
     RunShow)};
 
 const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY", "Print one field's display text.",
