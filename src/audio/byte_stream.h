@@ -2,11 +2,13 @@
 // Buffered byte input and output over standard streams. The converters touch a few bytes at a time;
 // going through these buffers turns that into one stream call per 64 KiB, with constant memory.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <span>
 
 namespace quillon {
 
@@ -28,6 +30,22 @@ class ByteReader {
     return ReadSlow(target, n);
   }
 
+  // The next n (at most kMaxTake) bytes, in place when they are buffered; nullptr when the input ends
+  // first. The pointer is valid until the next call.
+  static constexpr std::size_t kMaxTake = 8;
+  const std::uint8_t* Take(std::size_t n) {
+    if (end_ - pos_ >= n) {
+      const std::uint8_t* bytes = buffer_.data() + pos_;
+      pos_ += n;
+      return bytes;
+    }
+    return n <= kMaxTake && ReadSlow(scratch_.data(), n) ? scratch_.data() : nullptr;
+  }
+
+  // The bytes buffered now, for walking many small records in place; Consume() what was used.
+  std::span<const std::uint8_t> Buffered() const { return {buffer_.data() + pos_, end_ - pos_}; }
+  void Consume(std::size_t n) { pos_ += std::min(n, end_ - pos_); }
+
   // Moves n bytes forward. Skipping past the end is not an error by itself; the next Read fails.
   void Skip(std::uint64_t n);
 
@@ -37,6 +55,7 @@ class ByteReader {
 
   std::istream& in_;
   std::array<std::uint8_t, kStreamBufferSize> buffer_{};
+  std::array<std::uint8_t, kMaxTake> scratch_{};
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };

@@ -1,70 +1,15 @@
 #include "audio/ima_adpcm.h"
 
-#include <algorithm>
-#include <array>
-
 namespace quillon {
-namespace {
-
-constexpr std::array<int, 89> kStepTable = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-
-constexpr std::array<int, 16> kIndexTable = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
-// The device never holds -32768 as a prediction: the range is symmetric.
-constexpr int kPredictedMin = -32767;
-constexpr int kPredictedMax = 32767;
-
-void Advance(int code, int delta, ImaState& state) {
-  const int predicted = (code & 8) != 0 ? state.predicted - delta : state.predicted + delta;
-  state.predicted = std::clamp(predicted, kPredictedMin, kPredictedMax);
-  state.index = std::clamp(state.index + kIndexTable[static_cast<std::size_t>(code)], 0, 88);
-}
-
-}  // namespace
-
-std::uint8_t ImaEncode(int sample, ImaState& state) {
-  int step = kStepTable[static_cast<std::size_t>(std::clamp(state.index, 0, 88))];
-  int diff = sample - state.predicted;
-  int code = 0;
-  if (diff < 0) {
-    code = 8;
-    diff = -diff;
-  }
-  int delta = step >> 3;
-  if (diff >= step) {
-    code |= 4;
-    diff -= step;
-    delta += step;
-  }
-  step >>= 1;
-  if (diff >= step) {
-    code |= 2;
-    diff -= step;
-    delta += step;
-  }
-  step >>= 1;
-  if (diff >= step) {
-    code |= 1;
-    delta += step;
-  }
-  Advance(code, delta, state);
-  return static_cast<std::uint8_t>(code);
-}
 
 int ImaDecode(std::uint8_t code, ImaState& state) {
   code &= 0x0F;
-  const int step = kStepTable[static_cast<std::size_t>(std::clamp(state.index, 0, 88))];
+  const int step = ima_detail::kStepTable[static_cast<std::size_t>(std::clamp(state.index, 0, 88))];
   int delta = step >> 3;
   if ((code & 4) != 0) delta += step;
   if ((code & 2) != 0) delta += step >> 1;
   if ((code & 1) != 0) delta += step >> 2;
-  Advance(code, delta, state);
+  ima_detail::Advance(code, delta, state);
   return state.predicted;
 }
 

@@ -26,23 +26,6 @@ bool WalkToChunk(ByteReader& source, const char* id, std::uint32_t& length) {
   }
 }
 
-bool IsWide(const WavFormat& format) { return format.bitsPerSample > 8; }
-
-std::uint16_t SecondChannelOffset(const WavFormat& format) { return format.blockAlign / 2; }
-
-// A frame must hold every byte a sample is read from; a 16-bit sample in a 1-byte frame, or a second
-// 16-bit channel starting one byte before the end of a 2-byte frame, would read past it.
-bool FrameHoldsSamples(const WavFormat& format) {
-  const int width = IsWide(format) ? 2 : 1;
-  const int last = format.channels == 2 ? SecondChannelOffset(format) : 0;
-  return last + width <= format.blockAlign;
-}
-
-double ChannelValue(const std::uint8_t* frame, const WavFormat& format, std::uint16_t offset) {
-  if (!IsWide(format)) return (static_cast<int>(frame[offset]) - 128) * 256;
-  return static_cast<std::int16_t>(Le16(frame + offset));
-}
-
 }  // namespace
 
 WavHeader ParseWavHeader(ByteReader& source) {
@@ -69,21 +52,13 @@ WavHeader ParseWavHeader(ByteReader& source) {
   }
   if (format.blockAlign != 1 && format.blockAlign != 2 && format.blockAlign != 4) return header;
   // Neither a rate of zero nor samples wider than their frame can be converted.
-  if (format.sampleRate == 0 || !FrameHoldsSamples(format)) return header;
+  if (format.sampleRate == 0 || !wav_detail::FrameHoldsSamples(format)) return header;
   if (length > bytes.size()) source.Skip(length - bytes.size());
   if (!WalkToChunk(source, "data", length)) return header;
   header.frames = length / format.blockAlign;
   if (header.frames == 0) return header;
   header.result = wvOk;
   return header;
-}
-
-WavSample ReadWavSample(ByteReader& source, const WavFormat& format) {
-  std::array<std::uint8_t, 4> frame{};
-  if (format.blockAlign > frame.size() || !source.Read(frame.data(), format.blockAlign)) return {wvBadData, 0.0};
-  double value = ChannelValue(frame.data(), format, 0);
-  if (format.channels == 2) value += ChannelValue(frame.data(), format, SecondChannelOffset(format));
-  return {wvOk, value};
 }
 
 }  // namespace quillon
