@@ -65,7 +65,7 @@ void BootLoaderJob::PressCancel() { session_.RequestStop(); }
 bool BootLoaderJob::WaitForNext() {
   session_.Pump().WaitUntil([this] { return nextPressed_ || session_.StopRequested(); },
                             std::chrono::steady_clock::time_point::max());
-  return !session_.StopRequested();
+  return nextPressed_ && !session_.StopRequested();
 }
 
 bool BootLoaderJob::OpenPort(const std::string& path) {
@@ -115,6 +115,8 @@ BootLoaderJob::Start BootLoaderJob::CommonStart(const std::string& instruction, 
     failure = BootLoaderOutcome::PortFailed;
     return Start::Failed;
   }
+  // Whatever came before the power cycle is not the loader of this start.
+  session_.PurgeInput();
   return Start::Ready;
 }
 
