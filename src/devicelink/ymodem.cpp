@@ -269,7 +269,10 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
     session.SendByte(kCRC);
     header = ReceiveBlock(session, 0);
     if (header.result == brOk) break;
-    if (header.result == brEnd) return trOk;
+    if (header.result == brEnd) {  // an empty batch: the sender still waits for its EOT to be taken
+      session.SendByte(kACK);
+      return trOk;
+    }
     if (header.result == brCancel) return FailReceive(session, target, trTransferInterrupted);
     if (header.result == trCancelled) return FailReceive(session, target, trCancelled);
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
