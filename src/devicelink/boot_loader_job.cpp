@@ -68,12 +68,9 @@ bool BootLoaderJob::WaitForNext() {
   return nextPressed_ && !session_.StopRequested();
 }
 
-bool BootLoaderJob::OpenPort(const std::string& path) {
-  session_.Port().Close();
-  if (session_.Port().Open(path)) return true;
+void BootLoaderJob::ShowOpenFailure(const std::string& reason) {
   const char* text = ports_.IsUsb() ? "Не удалось открыть USB порт." : "Не удалось открыть COM порт.";
-  session_.Prompt().ShowError(PortOpenFailureMessage(text, session_.Port().LastError()));
-  return false;
+  session_.Prompt().ShowError(PortOpenMessage(text, reason));
 }
 
 bool BootLoaderJob::WaitForAdapter(bool present, std::string& path) {
@@ -92,15 +89,18 @@ BootLoaderJob::Start BootLoaderJob::CommonStart(const std::string& instruction, 
   session_.ClearStop();
   if (!WaitForNext()) return Start::Cancelled;
 
-  const std::string path = ports_.ChooseDevicePort();
-  if (path.empty()) {
-    session_.Prompt().ShowError(kNotFound);
-    failure = BootLoaderOutcome::NotFound;
-    return Start::Failed;
-  }
-  if (!OpenPort(path)) {
-    failure = BootLoaderOutcome::PortFailed;
-    return Start::Failed;
+  std::string reason;
+  switch (OpenDevicePort(session_.Port(), ports_, reason)) {
+    case PortOpenResult::NotFound:
+      session_.Prompt().ShowError(kNotFound);
+      failure = BootLoaderOutcome::NotFound;
+      return Start::Failed;
+    case PortOpenResult::Failed:
+      ShowOpenFailure(reason);
+      failure = BootLoaderOutcome::PortFailed;
+      return Start::Failed;
+    case PortOpenResult::Opened:
+      break;
   }
   panel_.SetInstruction(instruction);
   panel_.SetNextEnabled(false);
@@ -111,7 +111,9 @@ BootLoaderJob::Start BootLoaderJob::CommonStart(const std::string& instruction, 
   session_.Port().Close();
   std::string adapterPath;
   if (!WaitForAdapter(false, adapterPath) || !WaitForAdapter(true, adapterPath)) return Start::Cancelled;
-  if (!OpenPort(adapterPath)) {
+  if (!session_.Port().Open(adapterPath)) {
+    ShowOpenFailure(session_.Port().LastError());
+    session_.Port().Close();
     failure = BootLoaderOutcome::PortFailed;
     return Start::Failed;
   }

@@ -52,7 +52,7 @@ class BootLoaderJob {
   bool WaitForNext();
   // Polls the adapter until its presence equals present; false when the user cancelled.
   bool WaitForAdapter(bool present, std::string& path);
-  bool OpenPort(const std::string& path);
+  void ShowOpenFailure(const std::string& reason);
   BootLoaderOutcome RunUpload(const std::string& firmwarePath);
   BootLoaderOutcome RunReset();
 

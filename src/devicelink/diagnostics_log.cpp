@@ -35,7 +35,7 @@ LogSessionResult DiagnosticsLog::Start() {
   view_.SetPauseEnabled(false);
   if (result == LogSessionResult::PortFailed) {
     const char* text = ports_.IsUsb() ? "Не удалось открыть USB порт." : "Не удалось открыть COM порт.";
-    session_.Prompt().ShowError(PortOpenFailureMessage(text, portError_));
+    session_.Prompt().ShowError(PortOpenMessage(text, portError_));
   } else if (result == LogSessionResult::NoDialogue) {
     session_.Prompt().ShowError("Ошибка связи с устройством. Проверьте подключение.");
   }
@@ -45,10 +45,9 @@ LogSessionResult DiagnosticsLog::Start() {
 LogSessionResult DiagnosticsLog::RunLogSession() {
   phase_ = Phase::Connecting;
   view_.SetBusyCursor(true);
-  session_.Port().Close();
   session_.timeoutMs = kExchangeMs;
-  if (!session_.Port().Open(ports_.ChooseDevicePort())) {
-    portError_ = session_.Port().LastError();
+  // A device that is not found fails like a port that would not open.
+  if (OpenDevicePort(session_.Port(), ports_, portError_) != PortOpenResult::Opened) {
     return LogSessionResult::PortFailed;
   }
 
