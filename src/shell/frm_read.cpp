@@ -67,7 +67,10 @@ constexpr UiRule kUiRules[] = {
 }  // namespace
 
 Tfrm_read::Tfrm_read(SerialPort& port, EventPump& pump, DevicePorts& ports, QWidget* parent)
-    : QDialog(parent), ports_(ports), session_(std::make_unique<ConsoleSession>(port, pump)) {
+    : QDialog(parent),
+      ports_(ports),
+      session_(std::make_unique<ConsoleSession>(port, pump)),
+      transfer_(*session_) {
   setObjectName(QStringLiteral("frm_read"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
@@ -231,6 +234,7 @@ void Tfrm_read::showEvent(QShowEvent* event) {
 }
 
 void Tfrm_read::PrepareTransferPanel() {
+  const auto& transferList = transfer_.transferList;
   const int entries = static_cast<int>(transferList.size());
   sb1Panels[0]->setText(ports_.IsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPortNumber_));
   sb1Panels[1]->clear();
@@ -243,10 +247,10 @@ void Tfrm_read::PrepareTransferPanel() {
   grd->setColumnWidth(2, grd->width() - 357);
   for (int r = 0; r < entries; ++r) {
     grd->setRowHeight(r, 15);
-    QString name = Q(transferList[r].name);
+    QString name = Q(transferList[r].displayName);
     if (TransferMode == tmRead && name.contains(QLatin1Char(':'))) name = name.left(name.indexOf(QLatin1Char(':')));
     auto* object = new QTableWidgetItem(name);
-    object->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(transferList[r].table)));
+    object->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[r].table))));
     grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     grd->setItem(r, 1, object);
     grd->setItem(r, 2, new QTableWidgetItem());

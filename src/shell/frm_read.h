@@ -14,6 +14,7 @@
 #include "devicelink/console_session.h"
 #include "devicelink/device_ports.h"
 #include "devicelink/diagnostics_log.h"
+#include "devicelink/settings_drivers.h"
 #include "devicelink/transfer_report.h"
 #include "model/kt_type.h"
 
@@ -28,23 +29,6 @@ class QTimer;
 
 namespace quillon {
 
-// One table to transfer: its description as the tree shows it, and the table.
-struct TransferEntry {
-  std::string name;
-  KT_TYPE* table = nullptr;
-};
-using TransferList = std::vector<TransferEntry>;
-
-// The read and write runs as the device link provides them; the window only shows their outcome.
-struct TransferDrivers {
-  // Number of tables read; fills results (one device line per entry, empty when not read).
-  std::function<int(ConsoleSession&, const TransferList&, std::vector<std::string>& results, bool files)> read;
-  // Number of entries minus the number of errors.
-  std::function<int(ConsoleSession&, const TransferList&, bool files)> write;
-  // Gives each device line that was read to its table.
-  std::function<void(const TransferList&, const std::vector<std::string>& results)> apply;
-};
-
 class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel, public LogView {
   Q_OBJECT
 
@@ -57,7 +41,11 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
 
   ConsoleSession& Session() { return *session_; }
   DevicePorts& Ports() { return ports_; }
-  void SetDrivers(TransferDrivers drivers) { drivers_ = std::move(drivers); }
+  // The read and write runs; transferList is filled by the main window before ShowRead and ShowWrite.
+  SettingsTransfer& Transfer() { return transfer_; }
+  // The device-information table the write run reads again, and what runs after it was read.
+  KT_TABLE* deviceInfo = nullptr;
+  std::function<void()> onDeviceInfo;
   // Status panel 0 names the link: "USB", or "COM" and this number.
   void SetComPortNumber(int number) { comPortNumber_ = number; }
 
@@ -71,8 +59,6 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
 
   int TransferMode = tmRead;
   int UiState = usIdle;
-  TransferList transferList;
-  std::vector<std::string> ReadResults;
   std::string FirmwarePath;
 
   // Dialogs the tests answer in place of the user: the firmware file, the log file and the warnings
@@ -158,7 +144,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   std::unique_ptr<ConsoleSession> session_;
   std::unique_ptr<BootLoaderJob> bootLoader_;
   std::unique_ptr<DiagnosticsLog> diagnostics_;
-  TransferDrivers drivers_;
+  SettingsTransfer transfer_;
   int comPortNumber_ = 1;
   bool bootLoaderRunning_ = false;
 };

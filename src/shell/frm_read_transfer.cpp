@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
-#include <exception>
+#include <stdexcept>
 
 #include "model/user_prompt.h"
 #include "shell/frm_read.h"
@@ -12,10 +12,11 @@ namespace quillon {
 void Tfrm_read::ReadClicked() {
   SetUiState(usBusy);
   for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
-  const int entries = static_cast<int>(transferList.size());
+  const int entries = static_cast<int>(transfer_.transferList.size());
+  transfer_.loadFiles = cb_isLoadMsg->isChecked();
   int read = 0;
   try {
-    if (drivers_.read) read = drivers_.read(*session_, transferList, ReadResults, cb_isLoadMsg->isChecked());
+    read = transfer_.ReadSettings();
   } catch (const std::exception& error) {
     CurrentPrompt().ShowError(error.what());
     read = 0;
@@ -26,10 +27,12 @@ void Tfrm_read::ReadClicked() {
 void Tfrm_read::WriteClicked() {
   SetUiState(usBusy);
   for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
-  const int entries = static_cast<int>(transferList.size());
+  const int entries = static_cast<int>(transfer_.transferList.size());
+  transfer_.loadFiles = cb_isLoadMsg->isChecked();
   int written = 0;
   try {
-    if (drivers_.write) written = drivers_.write(*session_, transferList, cb_isLoadMsg->isChecked());
+    if (!deviceInfo) throw std::logic_error("no device-information table");
+    written = transfer_.WriteSettings(*deviceInfo, onDeviceInfo);
   } catch (const std::exception& error) {
     CurrentPrompt().ShowError(error.what());
     written = 0;
@@ -38,7 +41,7 @@ void Tfrm_read::WriteClicked() {
 }
 
 void Tfrm_read::ReadyClicked() {
-  if (TransferMode == tmRead && drivers_.apply) drivers_.apply(transferList, ReadResults);
+  if (TransferMode == tmRead) transfer_.ApplyReadValues();
   done(QDialog::Accepted);
 }
 
