@@ -1,6 +1,7 @@
 # quillon_warnings: the warning set every target of the project builds with.
 add_library(quillon_warnings INTERFACE)
-target_compile_options(quillon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(quillon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                               $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(QUILLON_WERROR)
   target_compile_options(quillon_warnings INTERFACE -Werror)
 endif()
