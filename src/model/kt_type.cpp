@@ -1,9 +1,8 @@
 #include "model/kt_type.h"
 
-#include <charconv>
-
 #include "model/text.h"
 #include "model/value_error.h"
+#include "model/value_text.h"
 
 namespace quillon {
 
@@ -37,15 +36,9 @@ bool KT_TYPE::SetInt(long long n) { return SetValue(std::to_string(n)); }
 bool KT_TYPE::SetText(const std::string& text) { return SetValue(text); }
 
 long long KT_TYPE::GetInt() const {
-  long long result = 0;
-  const char* first = value.data();
-  const char* last = value.data() + value.size();
-  if (first != last && *first == '+') ++first;  // a leading plus is a number too
-  const auto [end, error] = std::from_chars(first, last, result);
-  if (value.empty() || error != std::errc() || end != last) {
-    throw ValueError("'" + value + "' is not a valid integer value");
-  }
-  return result;
+  const std::optional<long long> number = ParseInteger(value);
+  if (!number) throw ValueError(NotAnIntegerMessage(value));
+  return *number;
 }
 
 std::string KT_TYPE::GetDisplayText() const { return value; }

@@ -1,0 +1,86 @@
+#include "model/folders.h"
+
+#include <vector>
+
+namespace quillon {
+namespace fs = std::filesystem;
+namespace {
+
+struct Entry {
+  fs::path path;
+  fs::file_type type;
+};
+
+// The entries of a folder as they are now, links not followed; taken before anything is changed.
+std::vector<Entry> ListEntries(const fs::path& folder, bool& ok) {
+  std::vector<Entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statusError;
+    const fs::file_status status = it->symlink_status(statusError);
+    entries.push_back({it->path(), statusError ? fs::file_type::unknown : status.type()});
+  }
+  if (error) ok = false;
+  return entries;
+}
+
+bool SamePlace(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::weakly_canonical(a, error) == b && !error;
+}
+
+// Makes room for a real folder or file at path: a link there is removed, never written through.
+fs::file_type PrepareTarget(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (fs::is_symlink(status)) {
+    fs::remove(path, error);
+    return fs::file_type::not_found;
+  }
+  return status.type();
+}
+
+bool CopyInto(const fs::path& source, const fs::path& target, const fs::path& canonicalTarget) {
+  bool ok = true;
+  for (const Entry& entry : ListEntries(source, ok)) {
+    const fs::path destination = target / entry.path.filename();
+    std::error_code error;
+    if (entry.type == fs::file_type::directory) {
+      if (SamePlace(entry.path, canonicalTarget)) continue;  // the target itself lives in the source
+      const fs::file_type existing = PrepareTarget(destination);
+      if (existing != fs::file_type::directory) fs::create_directory(destination, error);
+      ok = !error && CopyInto(entry.path, destination, canonicalTarget) && ok;
+    } else if (entry.type == fs::file_type::regular) {
+      if (PrepareTarget(destination) == fs::file_type::directory) {
+        ok = false;
+        continue;
+      }
+      fs::copy_file(entry.path, destination, fs::copy_options::overwrite_existing, error);
+      ok = !error && ok;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool EmptyFolder(const fs::path& folder) {
+  bool ok = true;
+  for (const Entry& entry : ListEntries(folder, ok)) {
+    std::error_code error;
+    if (entry.type == fs::file_type::directory) ok = EmptyFolder(entry.path) && ok;
+    fs::remove(entry.path, error);  // a link goes as a link; its target is untouched
+    ok = !error && ok;
+  }
+  return ok;
+}
+
+bool CopyFolder(const fs::path& source, const fs::path& target) {
+  std::error_code error;
+  const fs::path canonicalTarget = fs::weakly_canonical(target, error);
+  if (error) return false;
+  if (SamePlace(source, canonicalTarget)) return true;  // copying a folder onto itself changes nothing
+  return CopyInto(source, target, canonicalTarget);
+}
+
+}  // namespace quillon

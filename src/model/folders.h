@@ -1,0 +1,19 @@
+#pragma once
+// Emptying and copying folders (the working folder, the messages folder of a settings file). Neither
+// operation follows a symbolic link found inside the folder: a link is removed as a link, never
+// entered, and never copied; a link in the target is replaced rather than written through.
+// Failures of single entries do not stop the operation; the result tells whether everything worked.
+
+#include <filesystem>
+
+namespace quillon {
+
+// Deletes every file and every sub-folder (with its contents) inside folder; the folder itself stays.
+bool EmptyFolder(const std::filesystem::path& folder);
+
+// Copies every file of source into target, replacing files of the same name, and every sub-folder
+// recursively, creating the target's sub-folders when missing. Special files (pipes, devices) are not
+// copied. A target inside the source is not copied into itself.
+bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path& target);
+
+}  // namespace quillon
