@@ -220,14 +220,13 @@ void Ted_menu::BuildErrorsTab() {
 }
 
 KT_TABLE* Ted_menu::MenuList() const {
-  KT_TABLE* table = ShownObject();
-  if (!table) return nullptr;
-  KT_TABLE* parent = table->TreeParent();
-  if (parent && parent->GetName() == schema::kMenusTable.name) return parent;
-  KT_TABLE* root = table;
-  while (root->TreeParent()) root = root->TreeParent();
-  KT_RECORD* menus = root->FindRecord(schema::kMenusTable.name);
-  return menus ? dynamic_cast<KT_TABLE*>(&menus->Value()) : nullptr;
+  // The menus hang under the root of the database the shown menu belongs to.
+  for (const KT_TABLE* table = ShownObject(); table;
+       table = table->OwnerRecord() ? table->OwnerRecord()->Table() : nullptr) {
+    const KT_RECORD* menus = table->FindRecord(schema::kMenusTable.name);
+    if (auto* list = menus ? menus->ValueAs<KT_TABLE>() : nullptr) return list;
+  }
+  return nullptr;
 }
 
 QStringList Ted_menu::MenuCaptions() const {
@@ -278,7 +277,7 @@ void Ted_menu::SetUpRow(ActionRow& row, KT_RECORD& record) {
   QStringList captions;
   if (action) {
     RecordList entries;
-    action->Catalogue().ListVisibleChildren(entries);
+    if (action->Catalogue()) action->Catalogue()->ListVisibleChildren(entries);
     for (const RecordListEntry& entry : entries) captions << ToQt(entry.text);
   }
   SetItems(row.cb_Action, captions);
