@@ -1,0 +1,240 @@
+// Settings-file subcommands of quillon-cli: new, show, get, set and check.
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli_registry.h"
+#include "model/device_configuration.h"
+#include "model/ini_document.h"
+#include "model/user_prompt.h"
+#include "schema/database.h"
+#include "schema/settings_file.h"
+
+namespace quillon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Messages the model would show in a box go to stderr; questions get their safe answer.
+class StderrPrompt : public UserPrompt {
+ public:
+  void ShowMessage(const std::string& text) override { Print(text); }
+  ModalResult ShowErrorAbortRetryIgnore(const std::string& text) override {
+    Print(text);
+    return ModalResult::Abort;
+  }
+  ModalResult ShowErrorAbortRetry(const std::string& text) override {
+    Print(text);
+    return ModalResult::Abort;
+  }
+  void ShowError(const std::string& text) override { Print(text); }
+  ModalResult ShowQuery(const std::string& text) override {
+    Print(text);
+    return ModalResult::Cancel;
+  }
+  ModalResult ShowQueryAll(const std::string& text) override {
+    Print(text);
+    return ModalResult::Cancel;
+  }
+  std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+
+ private:
+  static void Print(const std::string& text) { std::cerr << text << "\n"; }
+};
+
+int UsageError(const Command& command, const std::string& problem) {
+  std::cerr << "quillon-cli " << command.name << ": " << problem << "\nUsage: quillon-cli " << command.synopsis
+            << "\n";
+  return kUsage;
+}
+
+// Opens the file into a database; prints why not and gives the exit status when it fails.
+std::optional<int> OpenOrFail(const std::string& commandName, const fs::path& path,
+                              std::unique_ptr<Database>& database) {
+  try {
+    if (!OpenDatabaseFile(database, path)) return kRefused;  // the prompt printed the message
+  } catch (const LoadError& error) {
+    std::cerr << "[" << error.section << "] " << error.what() << "\n";
+    return kRefused;
+  } catch (const FileError& error) {
+    std::cerr << "quillon-cli " << commandName << ": " << error.what() << "\n";
+    return kFileError;
+  }
+  return std::nullopt;
+}
+
+// Tables the file carries: the tree and "DEVICEINFO" (the clock is never saved).
+KT_TABLE* FindFileTable(const Database& database, const std::string& name) {
+  KT_TABLE* table = database.FindTable(name);
+  return table == database.clock.get() ? nullptr : table;
+}
+
+KT_RECORD* FindRecordOrFail(const Database& database, const std::string& tableName, const std::string& key) {
+  KT_TABLE* table = FindFileTable(database, tableName);
+  if (!table) {
+    std::cerr << "quillon-cli: no table \"" << tableName << "\"\n";
+    return nullptr;
+  }
+  KT_RECORD* record = table->FindRecord(key);
+  if (!record || record->ValueAs<KT_TABLE>()) {
+    std::cerr << "quillon-cli: table \"" << tableName << "\" has no field \"" << key << "\"\n";
+    return nullptr;
+  }
+  return record;
+}
+
+void PrintTree(const KT_TABLE& table, int depth) {
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    const KT_TABLE* child = table.RecordAt(i)->ValueAs<KT_TABLE>();
+    if (!child) continue;
+    std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << child->GetName() << "\t"
+              << child->GetDescription() << (child->IsVisible() ? "" : "\t(hidden)") << "\n";
+    PrintTree(*child, depth + 1);
+  }
+}
+
+int RunNew(const Command& self, const std::vector<std::string>& args) {
+  if (args.size() != 1) return UsageError(self, "expected one settings file");
+  StderrPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  const fs::path path = fs::absolute(args[0]);
+  std::unique_ptr<Database> database = AssembleDatabase(path, SelectedConfiguration());
+  try {
+    SaveDatabaseFile(*database, path);
+  } catch (const std::exception& error) {
+    std::cerr << "quillon-cli new: " << error.what() << "\n";
+    return kFileError;
+  }
+  return kSuccess;
+}
+
+int RunShow(const Command& self, const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return UsageError(self, "expected a settings file and an optional table");
+  StderrPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  std::unique_ptr<Database> database;
+  if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
+  if (args.size() == 1) {
+    std::cout << database->root->GetName() << "\t" << database->root->GetDescription() << "\n";
+    PrintTree(*database->root, 1);
+    std::cout << database->deviceInfo->GetName() << "\t" << database->deviceInfo->GetDescription() << "\n";
+    return kSuccess;
+  }
+  const KT_TABLE* table = FindFileTable(*database, args[1]);
+  if (!table) {
+    std::cerr << "quillon-cli show: no table \"" << args[1] << "\"\n";
+    return kUsage;
+  }
+  for (int i = 0; i < table->RecordCount(); ++i) {
+    const KT_RECORD& record = *table->RecordAt(i);
+    if (record.ValueAs<KT_TABLE>()) {
+      std::cout << table->KeyAt(i) << "\t" << record.Code() << "\t" << record.Value().GetDescription() << "\n";
+    } else {
+      std::cout << table->KeyAt(i) << "\t" << record.Code() << "\t" << record.GetDisplayText() << "\t"
+                << record.GetValue() << "\n";
+    }
+  }
+  return kSuccess;
+}
+
+int RunGet(const Command& self, const std::vector<std::string>& args) {
+  if (args.size() != 3) return UsageError(self, "expected a settings file, a table and a key");
+  StderrPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  std::unique_ptr<Database> database;
+  if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
+  const KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
+  if (!record) return kUsage;
+  std::cout << record->GetDisplayText() << "\n";
+  return kSuccess;
+}
+
+int RunSet(const Command& self, const std::vector<std::string>& args) {
+  if (args.size() != 4) return UsageError(self, "expected a settings file, a table, a key and a text");
+  StderrPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  std::unique_ptr<Database> database;
+  const fs::path path = fs::absolute(args[0]);
+  if (const auto failed = OpenOrFail(self.name, path, database)) return *failed;
+  KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
+  if (!record) return kUsage;
+  // The record reports a refused text through the prompt (stderr) and returns false.
+  if (!record->SetValue(args[3])) return kRefused;
+  try {
+    SaveDatabaseFile(*database, path);
+  } catch (const std::exception& error) {
+    std::cerr << "quillon-cli set: " << error.what() << "\n";
+    return kFileError;
+  }
+  return kSuccess;
+}
+
+int RunCheck(const Command& self, const std::vector<std::string>& args) {
+  if (args.size() != 1) return UsageError(self, "expected one settings file");
+  std::optional<LoadError> refused;
+  try {
+    refused = FirstRefusedValue(args[0]);
+  } catch (const FileError& error) {
+    std::cerr << "quillon-cli check: " << error.what() << "\n";
+    return kFileError;
+  }
+  if (refused) {
+    if (!refused->section.empty()) std::cerr << "[" << refused->section << "] ";
+    std::cerr << refused->what() << "\n";
+    return kRefused;
+  }
+  std::cout << args[0] << ": OK\n";
+  return kSuccess;
+}
+
+const char* const kExitStatuses =
+    "Exit status: 0 success, 1 usage, 2 refused input (a value, an unknown configuration),\n"
+    "3 file or folder error.\n";
+
+Command MakeCommand(std::string name, std::string synopsis, std::string summary, std::string help,
+                    int (*run)(const Command&, const std::vector<std::string>&)) {
+  Command command{std::move(name), std::move(synopsis), std::move(summary), std::move(help) + kExitStatuses, {}};
+  command.run = [command, run](const std::vector<std::string>& args) { return run(command, args); };
+  return command;
+}
+
+const Registration registerNew{MakeCommand(
+    "new", "new FILE.qcf", "Write a fresh default database for the selected configuration.",
+    "Writes FILE.qcf with every field at its default and creates its empty messages folder\n"
+    "FILE.messages/ beside it (an existing one is emptied). Keys of an existing FILE.qcf that the\n"
+    "database does not write are kept.\n",
+    RunNew)};
+
+const Registration registerShow{MakeCommand(
+    "show", "show FILE.qcf [TABLE]", "Print the tree of tables, or one table's records.",
+    "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
+    "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
+    "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
+    "Output is UTF-8.\n",
+    RunShow)};
+
+const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY", "Print one field's display text.",
+                                           "KEY is the key the table lists the field under (\"DTMFLenMs\", "
+                                           "\"ActionDTMF[1]\").\n",
+                                           RunGet)};
+
+const Registration registerSet{MakeCommand(
+    "set", "set FILE.qcf TABLE KEY TEXT", "Store TEXT in one field and save the file.",
+    "TEXT is the form the file and the device use: \"1005\" for an action going to menu 05, a time\n"
+    "as \"0930\" or \"09:30\", a date as \"ddmm\". An empty TEXT stands for the field's default.\n"
+    "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n",
+    RunSet)};
+
+const Registration registerCheck{MakeCommand(
+    "check", "check FILE.qcf", "Load a settings file and report the first refused value.",
+    "Prints \"FILE.qcf: OK\" when every value loads; otherwise the unknown-configuration message or\n"
+    "the first refused value (its section, key, caption and message) on stderr.\n",
+    RunCheck)};
+
+}  // namespace
+}  // namespace quillon::cli
