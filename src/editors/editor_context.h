@@ -23,10 +23,6 @@ class EditorContext {
   virtual std::string MessagesFolder() const = 0;
   // Rebuilds the tree after a page created or removed entries (mailboxes).
   virtual void RefreshTree() = 0;
-  // Of the selected device configuration: the number of menus and the third limit (voice messages of
-  // the message table), the ranges the combination editor offers for menu and message numbers.
-  virtual int MenuCount() const = 0;
-  virtual int MessageLimit() const = 0;
 
   // The "файлы сообщений" open dialog: the chosen WAV file, or nothing when cancelled. The default
   // opens the toolkit's file dialog; tests answer without a window.

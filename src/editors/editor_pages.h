@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+class QWidget;
+
 
 namespace quillon {
 

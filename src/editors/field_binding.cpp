@@ -255,6 +255,7 @@ Binding& FieldBinder::Obtain(Control* control, Extra... extra) {
 
 EditBinding& FieldBinder::BindEdit(QLineEdit* edit, KT_RECORD& record, EditOptions options) {
   EditBinding& binding = Obtain<EditBinding>(edit, options);
+  binding.SetOptions(options);
   binding.Bind(record);
   return binding;
 }

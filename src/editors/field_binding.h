@@ -64,6 +64,7 @@ class EditBinding : public FieldBinding {
  public:
   EditBinding(QLineEdit* edit, EditOptions options);
   void Bind(KT_RECORD& record);
+  void SetOptions(EditOptions options) { options_ = options; }
   void Refresh() override;
   // What leaving the edit does; the result of the record's SetText.
   bool Store();

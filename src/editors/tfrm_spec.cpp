@@ -14,9 +14,11 @@
 #include "editors/number_entry.h"
 #include "editors/qt_text.h"
 #include "model/kt_action.h"
+#include "model/device_configuration.h"
 #include "model/kt_code.h"
 #include "model/user_prompt.h"
 #include "model/value_text.h"
+#include "schema/special_combinations.h"
 
 namespace quillon {
 
@@ -143,12 +145,12 @@ void Tfrm_spec::HideForm() { hide(); }
 void Tfrm_spec::LoadObject(KT_TYPE& value, QLineEdit* callingEdit) {
   callingEdit_ = callingEdit;
   const KT_CODE* code = EditedCode(value);
-  combinations_ = code ? schema::CombinationsOf(code->Spec()) : std::vector<schema::Combination>{};
+  spec_ = code ? &code->Spec() : &emptySpec_;
   const QSignalBlocker block(me);
   me->setMaxLength(code ? std::max(1, int(code->MaxLength())) : 32767);
   me->setText(callingEdit ? callingEdit->text() : QString());
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const auto& combination : combinations_) rows.emplace_back(combination.pattern, combination.caption);
+  for (const KT_RECORD_SPEC& combination : spec_->Entries()) rows.emplace_back(combination.pattern, combination.description);
   grd_src->setRowCount(0);
   FillGrid(grd_src, rows);
   grd_src->setCurrentCell(rows.empty() ? -1 : 0, 0);
@@ -160,13 +162,14 @@ void Tfrm_spec::LoadObject(KT_TYPE& value, QLineEdit* callingEdit) {
 
 std::optional<std::string> Tfrm_spec::PieceOfSelected() {
   const int row = grd_src->currentRow();
-  if (row < 0 || row >= int(combinations_.size())) return std::nullopt;
-  const schema::Combination& combination = combinations_[std::size_t(row)];
+  if (row < 0 || row >= int(spec_->Count())) return std::nullopt;
+  const KT_RECORD_SPEC& combination = spec_->At(std::size_t(row));
+  const DeviceConfiguration& configuration = SelectedConfiguration();
   const std::optional<schema::ParameterRange> range =
-      schema::ParameterRangeOf(combination.pattern, context_.MenuCount(), context_.MessageLimit());
+      schema::ParameterRangeOf(combination.pattern, configuration.MenuCount, configuration.ThirdLimit);
   if (!range) return combination.pattern;
   const int width = schema::ParameterWidth(combination.pattern);
-  const std::optional<std::string> typed = numberEntry_.AskNumber(combination.caption, range->min, range->max, width);
+  const std::optional<std::string> typed = numberEntry_.AskNumber(combination.description, range->min, range->max, width);
   if (!typed) return std::nullopt;
   const std::optional<long long> number = ParseInteger(*typed);
   if (!number || *number < 0) {
@@ -212,7 +215,7 @@ void Tfrm_spec::SetText(const QString& text, int caret) {
 }
 
 void Tfrm_spec::RefreshTokens() {
-  tokens_ = schema::ParseDialString(FromQt(me->text()), combinations_);
+  tokens_ = SplitDialString(*spec_, FromQt(me->text()));
   std::vector<std::pair<std::string, std::string>> rows;
   for (const auto& token : tokens_) rows.emplace_back(token.combination, token.text);
   FillGrid(grd_dst, rows);

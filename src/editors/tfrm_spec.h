@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/kt_type.h"
-#include "schema/special_combinations.h"
+#include "model/kt_spec.h"
 
 class QLineEdit;
 class QPushButton;
@@ -65,8 +65,9 @@ class Tfrm_spec : public QDialog, public ValueForm {
   EditorContext& context_;
   NumberEntry& numberEntry_;
   QPointer<QLineEdit> callingEdit_;
-  std::vector<schema::Combination> combinations_;
-  std::vector<schema::DialToken> tokens_;
+  KT_SPEC emptySpec_;
+  const KT_SPEC* spec_ = &emptySpec_;  // the combinations of the edited code
+  std::vector<DialToken> tokens_;
   bool gridActive_ = false;
 };
 

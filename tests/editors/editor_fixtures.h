@@ -24,8 +24,6 @@ class FakeContext : public EditorContext {
   void SelectTable(KT_TABLE& table) override { selected.push_back(&table); }
   std::string MessagesFolder() const override { return messages; }
   void RefreshTree() override { ++refreshes; }
-  int MenuCount() const override { return 40; }
-  int MessageLimit() const override { return 0; }
   std::optional<std::string> ChooseVoiceFile(QWidget*, const std::string& folder) override {
     chooserFolders.push_back(folder);
     if (chosenFiles.empty()) return std::nullopt;

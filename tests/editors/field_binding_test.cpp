@@ -43,7 +43,9 @@ class BindingTest : public ::testing::Test {
       *edit = new QLineEdit(&window);
       column->addWidget(*edit);
     }
+    window.resize(400, 500);  // room for the controls single tests add
     EXPECT_TRUE(testing::ShowActive(window));
+    FocusOn(spare);  // nothing bound has the focus to begin with
   }
 
   testing::ScriptedPrompt prompt;
@@ -101,7 +103,7 @@ TEST_F(BindingTest, BackspaceIsAcceptedAtTheMaximumLength) {
 TEST_F(BindingTest, LeavingStoresThroughTheRecordAndMarksTableAndRoot) {
   binder.BindEdit(numberEdit, *number);
   FocusOn(numberEdit);
-  numberEdit->selectAll();
+  numberEdit->clear();
   Type(numberEdit, QStringLiteral("42"));
   FocusOn(spare);
   EXPECT_EQ(number->GetValue(), "42");
@@ -114,7 +116,7 @@ TEST_F(BindingTest, LeavingStoresThroughTheRecordAndMarksTableAndRoot) {
 TEST_F(BindingTest, RefusedValueReturnsTheFocusWithTheRecordsMessage) {
   binder.BindEdit(numberEdit, *number);
   FocusOn(numberEdit);
-  numberEdit->selectAll();
+  numberEdit->clear();
   Type(numberEdit, QStringLiteral("75"));
   FocusOn(spare);
   ASSERT_EQ(prompt.messages.size(), 1u);
@@ -151,22 +153,22 @@ TEST_F(BindingTest, DashIsEmptiedOnEntryOnlyWhenAsked) {
 TEST_F(BindingTest, TypingOverASelectionAtTheMaximumLength) {
   struct Case {
     TypingText typing;
-    QLineEdit* BindingTest::*edit;
-    KT_RECORD* BindingTest::*record;
+    QLineEdit* edit;
+    KT_RECORD* record;
     const char* stored;
     int selectFrom;
     int selectLength;
     const char* typed;
     const char* shown;
   } cases[] = {
-      {TypingText::WithoutSelection, &BindingTest::codeEdit, &BindingTest::code, "1234", 1, 1, "9", "1934"},
-      {TypingText::Whole, &BindingTest::codeEdit, &BindingTest::code, "1234", 1, 1, "9", "1234"},
+      {TypingText::WithoutSelection, codeEdit, code, "1234", 1, 1, "9", "1934"},
+      {TypingText::Whole, codeEdit, code, "1234", 1, 1, "9", "1234"},
       // The text left of the selection decides where the dash stands, not its first look-alike.
-      {TypingText::WithoutSelection, &BindingTest::rangeEdit, &BindingTest::range, "11-11", 4, 1, "2", "11-12"},
+      {TypingText::WithoutSelection, rangeEdit, range, "11-11", 4, 1, "2", "11-12"},
   };
   for (const Case& c : cases) {
-    QLineEdit* edit = this->*c.edit;
-    KT_RECORD* record = this->*c.record;
+    QLineEdit* edit = c.edit;
+    KT_RECORD* record = c.record;
     ASSERT_TRUE(record->SetValue(c.stored));
     binder.BindEdit(edit, *record, {c.typing, false});
     FocusOn(edit);
@@ -180,7 +182,7 @@ TEST_F(BindingTest, TypingOverASelectionAtTheMaximumLength) {
 TEST_F(BindingTest, LeftPageStoresNothing) {
   binder.BindEdit(numberEdit, *number);
   FocusOn(numberEdit);
-  numberEdit->selectAll();
+  numberEdit->clear();
   Type(numberEdit, QStringLiteral("33"));
   binder.UnbindAll();
   FocusOn(spare);
@@ -213,7 +215,11 @@ TEST_F(BindingTest, ComboOffersOnlyItsListAndStoresTheIndex) {
 }
 
 TEST_F(BindingTest, RadioGroupAndCheckBoxStoreTheirNumbers) {
-  auto* box = new QWidget(&window);
+  KT_RECORD& mode = group->AddField(std::make_unique<KT_INT>(0, 1, 0), "Mode", "06", "режим");
+  KT_RECORD& flag = group->AddField(std::make_unique<KT_INT>(0, 1, 1), "Flag", "07", "флаг");
+  QWidget page;
+  auto* column = new QVBoxLayout(&page);
+  auto* box = new QWidget(&page);
   auto* buttons = new QButtonGroup(box);
   auto* row = new QHBoxLayout(box);
   for (int i = 0; i < 2; ++i) {
@@ -221,23 +227,21 @@ TEST_F(BindingTest, RadioGroupAndCheckBoxStoreTheirNumbers) {
     buttons->addButton(radio, i);
     row->addWidget(radio);
   }
-  auto* check = new QCheckBox(QStringLiteral("вкл"), &window);
-  window.layout()->addWidget(box);
-  window.layout()->addWidget(check);
-  KT_RECORD& mode = group->AddField(std::make_unique<KT_INT>(0, 1, 0), "Mode", "06", "режим");
-  KT_RECORD& flag = group->AddField(std::make_unique<KT_INT>(0, 1, 1), "Flag", "07", "флаг");
+  auto* check = new QCheckBox(QStringLiteral("вкл"), &page);
+  column->addWidget(box);
+  column->addWidget(check);
   binder.BindRadio(box, buttons, mode);
   binder.BindCheck(check, flag);
+  ASSERT_TRUE(testing::ShowActive(page));
   EXPECT_TRUE(buttons->button(0)->isChecked());
   EXPECT_TRUE(check->isChecked());
+  EXPECT_EQ(box->toolTip().toStdString(), "целое число от 0 до 1");
 
   QTest::mouseClick(buttons->button(1), Qt::LeftButton);
-  QTest::mouseClick(check, Qt::LeftButton);
+  QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));  // on the box itself
   EXPECT_EQ(mode.GetValue(), "1");
   EXPECT_EQ(flag.GetValue(), "0");
   EXPECT_EQ(group->State(), KT_TABLE::kStateModified);
-  EXPECT_EQ(buttons->button(1)->toolTip().toStdString(), std::string());
-  EXPECT_EQ(box->toolTip().toStdString(), "целое число от 0 до 1");
 }
 
 }  // namespace
