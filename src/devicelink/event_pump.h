@@ -20,6 +20,8 @@ class EventPump {
   // Wakes a WaitUntil so that it checks done() again (for example after a Stop flag was set outside
   // an event).
   virtual void Wake() = 0;
+  // The clock deadlines are measured against; tests replace it with a simulated one.
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace quillon

@@ -77,6 +77,7 @@ bool EmptyFolder(const fs::path& folder) {
 
 bool CopyFolder(const fs::path& source, const fs::path& target) {
   std::error_code error;
+  fs::create_directories(target, error);
   const fs::path canonicalTarget = fs::weakly_canonical(target, error);
   if (error) return false;
   if (SamePlace(source, canonicalTarget)) return true;  // copying a folder onto itself changes nothing

@@ -12,7 +12,7 @@ namespace quillon {
 bool EmptyFolder(const std::filesystem::path& folder);
 
 // Copies every file of source into target, replacing files of the same name, and every sub-folder
-// recursively, creating the target's sub-folders when missing. Special files (pipes, devices) are not
+// recursively, creating the target and its sub-folders when missing. Special files (pipes, devices) are not
 // copied. A target inside the source is not copied into itself.
 bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path& target);
 

@@ -1,0 +1,271 @@
+#include "devicelink/console_session.h"
+
+#include "devicelink/device_text.h"
+#include "devicelink/reply_parser.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::string_view kPasswordPrompt = "Password: ";
+constexpr std::string_view kServiceMenuPrompt = "Your choice: ";
+constexpr std::string_view kServicePassword = "mubo";
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+class NoReport final : public TransferReport {};
+
+}  // namespace
+
+TransferReport& SilentReport() {
+  static NoReport report;
+  return report;
+}
+
+ConsoleSession::ConsoleSession(SerialPort& port, EventPump& pump) : port_(port), pump_(pump) {
+  port_.SetDataArrivedHandler([this] { dataArrived_ = true; });
+}
+
+ConsoleSession::~ConsoleSession() { port_.SetDataArrivedHandler(nullptr); }
+
+UserPrompt& ConsoleSession::Prompt() const { return prompt_ ? *prompt_ : CurrentPrompt(); }
+
+TransferReport& ConsoleSession::Report() const { return report_ ? *report_ : SilentReport(); }
+
+void ConsoleSession::RequestStop() {
+  stopRequested_ = true;
+  pump_.Wake();
+}
+
+void ConsoleSession::PurgeInput() {
+  port_.PurgeInput();
+  ClearBuffer();
+  dataArrived_ = false;
+}
+
+void ConsoleSession::SendText(std::string_view bytes) {
+  if (!bytes.empty()) port_.Write(std::string(bytes));
+}
+
+void ConsoleSession::SendByte(std::uint8_t byte) { port_.Write(std::string(1, static_cast<char>(byte))); }
+
+ConsoleSession::Deadline ConsoleSession::DeadlineIn(int ms) const {
+  return pump_.Now() + std::chrono::milliseconds(ms);
+}
+
+ConsoleSession::Event ConsoleSession::WaitForEvent(Deadline deadline) {
+  pump_.WaitUntil([this] { return stopRequested_ || dataArrived_; }, deadline);
+  if (stopRequested_) return Event::Stop;
+  if (dataArrived_) {
+    dataArrived_ = false;
+    return Event::Data;
+  }
+  return Event::Timeout;
+}
+
+void ConsoleSession::TakeArrived() {
+  std::string arrived = port_.ReadAvailable();
+  if (arrived.empty()) return;
+  if (head_ > 0 && head_ >= buffer_.size() / 2) {
+    buffer_.erase(0, head_);
+    head_ = 0;
+  }
+  buffer_ += arrived;
+}
+
+void ConsoleSession::Consume(std::size_t count) {
+  head_ += count;
+  if (head_ >= buffer_.size()) ClearBuffer();
+}
+
+void ConsoleSession::ClearBuffer() {
+  buffer_.clear();
+  head_ = 0;
+}
+
+CommandReply ConsoleSession::WaitForReply() {
+  stopRequested_ = false;
+  const Deadline deadline = DeadlineIn(timeoutMs);
+  TakeArrived();
+  for (;;) {
+    const ParsedReply reply = ParseReply(ReplyBuffer());
+    if (reply.complete) {
+      Consume(reply.consumed);
+      return {reply.code, reply.payload};
+    }
+    const Event event = WaitForEvent(deadline);
+    if (event != Event::Data) {
+      ClearBuffer();
+      return {event == Event::Stop ? trCancelled : trTimeout, {}};
+    }
+    TakeArrived();
+  }
+}
+
+int ConsoleSession::WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found) {
+  stopRequested_ = false;
+  const Deadline deadline = DeadlineIn(timeoutMs);
+  TakeArrived();
+  for (;;) {
+    const std::string_view received = ReplyBuffer();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::size_t at = received.find(texts[i]);
+      if (at != std::string_view::npos) {
+        Consume(at + texts[i].size());
+        if (found) *found = i;
+        return trOk;
+      }
+    }
+    const Event event = WaitForEvent(deadline);
+    if (event != Event::Data) {
+      ClearBuffer();
+      return event == Event::Stop ? trCancelled : trTimeout;
+    }
+    TakeArrived();
+  }
+}
+
+int ConsoleSession::WaitForText(std::string_view expected, int limitMs) {
+  stopRequested_ = false;
+  const Deadline deadline = limitMs != 0 ? DeadlineIn(limitMs) : Deadline::max();
+  if (limitMs != 0) timeoutMs = limitMs;
+  TakeArrived();
+  for (;;) {
+    const std::size_t at = ReplyBuffer().find(expected);
+    if (at != std::string_view::npos) {
+      Consume(at + expected.size());
+      return trOk;
+    }
+    const Event event = WaitForEvent(deadline);
+    if (event != Event::Data) {
+      ClearBuffer();
+      return event == Event::Stop ? trCancelled : trTimeout;
+    }
+    TakeArrived();
+  }
+}
+
+int ConsoleSession::ReadByte(int limitMs, std::uint8_t& byte) {
+  timeoutMs = limitMs;
+  if (head_ >= buffer_.size()) TakeArrived();
+  while (head_ >= buffer_.size()) {
+    const Event event = WaitForEvent(DeadlineIn(limitMs));
+    if (event == Event::Timeout) return trTimeout;
+    if (event == Event::Stop) return trCancelled;
+    TakeArrived();
+  }
+  byte = static_cast<std::uint8_t>(buffer_[head_]);
+  Consume(1);
+  return trOk;
+}
+
+int ConsoleSession::Login(const std::string& loginPassword) {
+  // Leaves the service menu if it is open, then ends a console session if one is open.
+  SendText("6\r quit\r");
+  ClearBuffer();
+  stopRequested_ = false;
+  dataArrived_ = false;
+  Deadline deadline = DeadlineIn(timeoutMs);
+  // The whole time-out is spent collecting: the device may print several screens before it settles.
+  for (;;) {
+    const Event event = WaitForEvent(deadline);
+    if (event == Event::Stop) return trCancelled;
+    if (event == Event::Timeout) break;
+    TakeArrived();
+  }
+  TakeArrived();
+  if (!EndsWith(ReplyBuffer(), kPasswordPrompt)) {
+    SendText("\r");
+    deadline = DeadlineIn(timeoutMs);
+    ClearBuffer();
+    while (!EndsWith(ReplyBuffer(), kPasswordPrompt)) {
+      const Event event = WaitForEvent(deadline);
+      if (event == Event::Stop) return trCancelled;
+      if (event == Event::Timeout) return trTimeout;
+      TakeArrived();
+    }
+  }
+  SendText(ToDeviceText(loginPassword) + "\r");
+  ClearBuffer();
+  stopRequested_ = false;
+  dataArrived_ = false;
+  deadline = DeadlineIn(timeoutMs);
+  const bool serviceMenuCounts = loginPassword == kServicePassword;
+  for (;;) {
+    const std::string_view received = ReplyBuffer();
+    if (std::size_t at = received.find('#'); at != std::string_view::npos) {
+      Consume(at + 1);
+      return trOk;
+    }
+    if (std::size_t at = received.find(kServiceMenuPrompt); serviceMenuCounts && at != std::string_view::npos) {
+      Consume(at + kServiceMenuPrompt.size());
+      return trOk;
+    }
+    if (received.find("ERROR") != std::string_view::npos) {
+      ClearBuffer();
+      return trBadPassword;
+    }
+    if (received.find("BUSY") != std::string_view::npos) {
+      ClearBuffer();
+      return trBusy;
+    }
+    const Event event = WaitForEvent(deadline);
+    if (event == Event::Stop) return trCancelled;
+    if (event == Event::Timeout) return trTimeout;
+    TakeArrived();
+  }
+}
+
+DialogOutcome ConsoleSession::LoginWithDialogs() {
+  timeoutMs = 1000;
+  PurgeInput();
+  int result = trTimeout;
+  for (int attempt = 0; attempt < 3 && result == trTimeout; ++attempt) result = Login(password);
+  switch (result) {
+    case trOk:
+      return DialogOutcome::doDone;
+    case trCancelled:
+      Prompt().ShowMessage("Передача прервана пользователем");
+      return DialogOutcome::doCancelled;
+    case trBadPassword: {
+      std::optional<std::string> entered = Prompt().AskText("Неверный пароль", "Введите пароль:", password);
+      if (!entered) return DialogOutcome::doCancelled;
+      password = *entered;
+      return DialogOutcome::doRetry;
+    }
+    case trBusy:
+      return Prompt().ShowErrorAbortRetry("Устройство занято. Дождитесь освобождения всех линий.") == ModalResult::Abort
+                 ? DialogOutcome::doAbort
+                 : DialogOutcome::doRetry;
+    default:
+      return Prompt().ShowErrorAbortRetry("Нет ответа от устройства") == ModalResult::Abort ? DialogOutcome::doAbort
+                                                                                         : DialogOutcome::doRetry;
+  }
+}
+
+int ConsoleSession::Quit() {
+  SendText(" quit\r");
+  ClearBuffer();
+  stopRequested_ = false;
+  dataArrived_ = false;
+  const Deadline deadline = DeadlineIn(timeoutMs);
+  for (;;) {
+    const std::string_view received = ReplyBuffer();
+    if (received.find("OK") != std::string_view::npos) {
+      ClearBuffer();
+      return trOk;
+    }
+    if (received.find("Password:") != std::string_view::npos) {
+      ClearBuffer();
+      SendText("\r");
+      return trOk;
+    }
+    const Event event = WaitForEvent(deadline);
+    if (event == Event::Stop) return trCancelled;
+    if (event == Event::Timeout) return trTimeout;
+    TakeArrived();
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,114 @@
+#pragma once
+// The console session with the device: the state the transfer window keeps for every exchange (the
+// received text, the time-out, the stop flag, the password) and the waits, the login and the quit.
+//
+// One object lives as long as the window that owns the port. Waiting never spins: every wait hands
+// control to the event pump, which sleeps until data arrive, Stop is requested or the time-out passes.
+//
+// Received bytes are kept in one buffer. A wait that succeeds consumes the text up to its match and
+// leaves what followed for the next wait of the same dialogue; a wait that fails drops the text it
+// collected (it belongs to an exchange that was given up). Only PurgeInput() discards unread input.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devicelink/event_pump.h"
+#include "devicelink/result_codes.h"
+#include "devicelink/serial_port.h"
+#include "devicelink/transfer_report.h"
+#include "model/user_prompt.h"
+
+namespace quillon {
+
+class VoiceConverter;
+
+struct CommandReply {
+  int code = trTimeout;
+  std::string payload;  // raw device bytes (code page 1251)
+};
+
+class ConsoleSession {
+ public:
+  ConsoleSession(SerialPort& port, EventPump& pump);
+  ~ConsoleSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+  SerialPort& Port() { return port_; }
+  EventPump& Pump() { return pump_; }
+
+  // Dialog boxes and progress; the defaults are the current prompt and a silent report.
+  void SetPrompt(UserPrompt* prompt) { prompt_ = prompt; }
+  UserPrompt& Prompt() const;
+  void SetReport(TransferReport* report) { report_ = report; }
+  TransferReport& Report() const;
+
+  // Limit of the next wait, in milliseconds.
+  int timeoutMs = 1000;
+  // Password of the console login (UTF-8).
+  std::string password;
+  // Where file transfers keep their converted and received files.
+  std::string tempFolder;
+  // Converts voice files around uploads and downloads; none makes every conversion fail.
+  VoiceConverter* converter = nullptr;
+  // The firmware job shows transfer progress on its own panel instead of the status bar.
+  bool firmwareProgress = false;
+
+  // The Stop button: safe to call from any event handler during a wait, and from a signal-driven
+  // notifier; it wakes the pump so the running wait ends at once.
+  void RequestStop();
+  bool StopRequested() const { return stopRequested_; }
+  void ClearStop() { stopRequested_ = false; }
+
+  // Received and not yet consumed (raw bytes).
+  std::string_view ReplyBuffer() const { return std::string_view(buffer_).substr(head_); }
+  // Discards unread input of the port and of the session.
+  void PurgeInput();
+
+  // Writes bytes unchanged; write errors are ignored (the following wait ends by time-out).
+  void SendText(std::string_view bytes);
+  void SendByte(std::uint8_t byte);
+
+  // The reply of a command: up to the prompt "#". Resets the stop flag; uses timeoutMs.
+  CommandReply WaitForReply();
+  // Waits (timeoutMs, stop flag reset) until one of the texts occurs in the received text; tests them
+  // in the given order after each arrival. Returns 0 and the index of the text found, 100 or 101.
+  int WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found = nullptr);
+  // Waits until expected occurs; limitMs 0 waits without a limit. 0, 100 or 101.
+  int WaitForText(std::string_view expected, int limitMs);
+  // One byte within limitMs (timeoutMs is left at limitMs). 0, 100 or 101. Keeps the stop flag.
+  int ReadByte(int limitMs, std::uint8_t& byte);
+
+  // Console login with the given password (UTF-8): 0, 100, 101, 102 (wrong password) or 105 (busy).
+  int Login(const std::string& loginPassword);
+  // Login with up to three attempts and the dialog boxes; may change password after a wrong one.
+  DialogOutcome LoginWithDialogs();
+  // Ends the console session: 0, 100 or 101.
+  int Quit();
+
+ private:
+  enum class Event { Data, Stop, Timeout };
+  using Deadline = std::chrono::steady_clock::time_point;
+
+  Deadline DeadlineIn(int ms) const;
+  // Sleeps in the pump until data, Stop or the deadline.
+  Event WaitForEvent(Deadline deadline);
+  // Appends what the port has received to the buffer.
+  void TakeArrived();
+  void Consume(std::size_t count);
+  void ClearBuffer();
+
+  SerialPort& port_;
+  EventPump& pump_;
+  UserPrompt* prompt_ = nullptr;
+  TransferReport* report_ = nullptr;
+  std::string buffer_;
+  std::size_t head_ = 0;  // bytes of buffer_ already consumed (byte reads stay cheap)
+  bool dataArrived_ = false;
+  bool stopRequested_ = false;
+};
+
+}  // namespace quillon

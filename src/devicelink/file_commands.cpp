@@ -1,0 +1,87 @@
+#include "devicelink/file_commands.h"
+
+#include <filesystem>
+
+#include "devicelink/device_text.h"
+#include "devicelink/ymodem.h"
+#include "model/text.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDeviceNameChars = 12;
+
+bool IsReplacedByUnderscore(char32_t ch) {
+  return ch <= 32 || ch == '?' || ch == '\\' || !IsCp1251Char(ch);
+}
+
+// After a failed transfer of our own the device's following reply ("ERR 17": the transfer was
+// interrupted) would read as a stop by the user; our reason is the one to report.
+int ReplyAfterTransfer(ConsoleSession& session, int transferResult) {
+  const CommandReply reply = session.WaitForReply();
+  if (reply.code == trCancelled) return trCancelled;
+  if (transferResult != trOk && transferResult != trTransferInterrupted) return transferResult;
+  return reply.code;
+}
+
+}  // namespace
+
+std::string DeviceFileName(const std::string& localPath) {
+  std::string name = fs::path(localPath).filename().string();
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  std::u32string chars = DecodeUtf8(name);
+  if (chars.size() > kDeviceNameChars) chars.resize(kDeviceNameChars);
+  for (char32_t& ch : chars) {
+    if (IsReplacedByUnderscore(ch)) ch = '_';
+  }
+  return EncodeUtf8(chars);
+}
+
+int CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::path(localWavPath), error)) return trNoFile;
+  fs::create_directories(fs::path(session.tempFolder), error);
+  const fs::path converted = fs::path(session.tempFolder) / (DeviceFileName(localWavPath) + ".ktm");
+  fs::remove(converted, error);
+  if (!session.converter || !session.converter->WavToDevice(localWavPath, converted.string())) return trConvertFailed;
+
+  session.SendText(" ul " + ToDeviceText(fieldAddress) + " ");
+  if (const int waited = session.WaitForAnyText({"C"}); waited != trOk) return waited;
+  session.PurgeInput();
+  const int sent = YmodemSend(session, converted.string());
+  if (sent == trCancelled) return trCancelled;
+  return ReplyAfterTransfer(session, sent);
+}
+
+int CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
+          std::string& localName) {
+  localName.clear();
+  session.SendText(" dl " + ToDeviceText(fieldAddress) + " ");
+  std::size_t found = 0;
+  if (const int waited = session.WaitForAnyText({"-", "START"}, &found); waited != trOk) return waited;
+  if (found == 0) return trNoFile;
+
+  std::error_code error;
+  fs::create_directories(fs::path(destinationFolder), error);
+  std::string receivedName;
+  const int received = YmodemReceive(session, session.tempFolder, receivedName);
+  if (received == trCancelled) return trCancelled;
+  const int code = ReplyAfterTransfer(session, received);
+  if (code != trOk) return code;
+  // The batch ended without a file: nothing to convert.
+  if (receivedName.empty()) return trNoFile;
+
+  const fs::path temporary = fs::path(session.tempFolder) / receivedName;
+  const std::string wavName = fs::path(receivedName).replace_extension(".wav").string();
+  const fs::path target = fs::path(destinationFolder) / wavName;
+  fs::remove(target, error);
+  const bool converted = session.converter && session.converter->DeviceToWav(temporary.string(), target.string());
+  fs::remove(temporary, error);
+  if (!converted) return trConvertFailed;
+  localName = wavName;
+  return trOk;
+}
+
+}  // namespace quillon

@@ -1,0 +1,143 @@
+#include "devicelink/object_commands.h"
+
+#include <functional>
+#include <optional>
+
+#include "devicelink/device_text.h"
+#include "devicelink/file_commands.h"
+#include "model/text.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kObjectTimeoutMs = 1000;
+constexpr int kFileTimeoutMs = 5000;
+constexpr int kRunsBeforeAsking = 3;
+
+int Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
+  session.SendText(command);
+  CommandReply reply = session.WaitForReply();
+  if (payload) *payload = reply.code == trOk ? FromDeviceText(reply.payload) : std::string();
+  return reply.code;
+}
+
+struct WrapperRule {
+  int timeoutMs;
+  TransferDirection direction;
+  CommandKind kind;
+  bool noFileIsSuccess;  // the download: "no such file on the device" is a valid answer
+};
+
+DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const WrapperRule& rule,
+                         const std::function<int()>& exchange) {
+  session.timeoutMs = rule.timeoutMs;
+  session.PurgeInput();
+  const bool fileCommand = rule.kind == CommandKind::File;
+  int code = trTimeout;
+  for (int run = 0; run < kRunsBeforeAsking; ++run) {
+    code = exchange();
+    if (code == trOk || code == trCancelled || (fileCommand && code == trTransferInterrupted)) break;
+  }
+  if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
+  if (code == trCancelled || (fileCommand && code == trTransferInterrupted)) {
+    session.Prompt().ShowMessage("Передача прервана пользователем");
+    return DialogOutcome::doCancelled;
+  }
+  const std::string message = table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind);
+  switch (session.Prompt().ShowErrorAbortRetryIgnore(message)) {
+    case ModalResult::Abort:
+      return DialogOutcome::doAbort;
+    case ModalResult::Retry:
+      return DialogOutcome::doRetry;
+    default:
+      return DialogOutcome::doSkip;
+  }
+}
+
+}  // namespace
+
+int CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
+  return Exchange(session, " geto " + ToDeviceText(objectCode) + " ", &payload);
+}
+
+int CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {
+  return Exchange(session, " seto " + ToDeviceText(objectCode) + " " + ToDeviceText(deviceLine) + " ", nullptr);
+}
+
+int CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload) {
+  return Exchange(session, " getp " + ToDeviceText(fieldAddress) + " ", &payload);
+}
+
+int CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
+  return Exchange(session, " del " + ToDeviceText(fieldAddress) + " ", nullptr);
+}
+
+std::string ResultMessage(int code, TransferDirection direction, CommandKind kind) {
+  const bool reading = direction == TransferDirection::Reading;
+  switch (code) {
+    case trDeviceTimeout:
+      return reading ? "Тайм-аут при чтении" : "Тайм-аут при записи";
+    case trBadObject:
+      return "Неверный код объекта";
+    case trBadValue:
+      return "Неверное значение поля";
+    case trTimeout:
+      return "Нет ответа от устройства";
+    default:
+      break;
+  }
+  if (kind == CommandKind::File) {
+    switch (code) {
+      case trFileTimeout:
+        return "Тайм-аут при загрузке файла";
+      case trFileCrc:
+        return "Ошибка CRC при загрузке файла";
+      case trFileBlock:
+        return "Ошибка блока при загрузке файла";
+      case trTooManyFailures:
+        return "Слишком много сбоев при загрузке файла";
+      case trFileExists:
+        return "Файл с таким именем уже существует";
+      case trFileNotFound:
+        return "Файл не найден";
+      default:
+        break;
+    }
+  }
+  return "Ошибка " + std::to_string(code);
+}
+
+DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false},
+                    [&] { return CmdGeto(session, table.GetValue(), payload); });
+}
+
+DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                              std::string& payload) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false},
+                    [&] { return CmdGetp(session, table.GetValue() + recordCode, payload); });
+}
+
+DialogOutcome WriteObject(ConsoleSession& session, const KT_TYPE& table, const std::string& deviceLine) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Writing, CommandKind::Object, false},
+                    [&] { return CmdSeto(session, table.GetValue(), deviceLine); });
+}
+
+DialogOutcome DeleteObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Writing, CommandKind::Object, false},
+                    [&] { return CmdDel(session, table.GetValue() + recordCode); });
+}
+
+DialogOutcome UploadObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                               const std::string& localWavPath) {
+  return RunWrapped(session, table, {kFileTimeoutMs, TransferDirection::Writing, CommandKind::File, false},
+                    [&] { return CmdUl(session, table.GetValue() + recordCode, localWavPath); });
+}
+
+DialogOutcome DownloadObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                                 const std::string& destinationFolder, std::string& localName) {
+  return RunWrapped(session, table, {kFileTimeoutMs, TransferDirection::Reading, CommandKind::File, true},
+                    [&] { return CmdDl(session, table.GetValue() + recordCode, destinationFolder, localName); });
+}
+
+}  // namespace quillon

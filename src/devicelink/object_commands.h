@@ -1,0 +1,43 @@
+#pragma once
+// The console commands that read and write a table, read one field and delete a voice file, and the
+// wrappers that repeat a failed request, turn the device's error number into a message and ask the user
+// how to go on.
+//
+// A table is addressed by its object code (its GetValue), a field by the object code immediately
+// followed by the record's code ("7" + "01" = "701"). Payloads and device lines are UTF-8 here; they are
+// converted to and from the device's code page at the line.
+
+#include <string>
+
+#include "devicelink/console_session.h"
+#include "devicelink/result_codes.h"
+#include "model/kt_type.h"
+
+namespace quillon {
+
+// Raw exchanges: write the command, then wait for the reply. Each returns the result code.
+int CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload);
+int CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine);
+int CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload);
+int CmdDel(ConsoleSession& session, const std::string& fieldAddress);
+
+// Direction of a wrapper: it decides the text of error numbers 1 and 11..16.
+enum class TransferDirection { Reading, Writing };
+enum class CommandKind { Object, File };  // geto/getp/seto/del, or ul/dl
+
+// The message for a result code in the error dialog ("Неверный код объекта", "Ошибка 12" ...).
+std::string ResultMessage(int code, TransferDirection direction, CommandKind kind);
+
+// Wrappers: up to three runs, then the user decides. The table gives the object code and the
+// description shown in the message.
+DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload);
+DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                              std::string& payload);
+DialogOutcome WriteObject(ConsoleSession& session, const KT_TYPE& table, const std::string& deviceLine);
+DialogOutcome DeleteObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode);
+DialogOutcome UploadObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                               const std::string& localWavPath);
+DialogOutcome DownloadObjectFile(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
+                                 const std::string& destinationFolder, std::string& localName);
+
+}  // namespace quillon

@@ -1,0 +1,54 @@
+#pragma once
+// YModem batch transfer over the console's line: 1024-byte data blocks (128-byte blocks accepted on
+// receive), CRC-16/XMODEM, the sender and the receiver. Every byte goes through the session's ReadByte
+// and the port, so waits pump events and Stop works during a transfer.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "devicelink/console_session.h"
+
+namespace quillon {
+
+inline constexpr std::uint8_t kSOH = 0x01;
+inline constexpr std::uint8_t kSTX = 0x02;
+inline constexpr std::uint8_t kEOT = 0x04;
+inline constexpr std::uint8_t kACK = 0x06;
+inline constexpr std::uint8_t kNAK = 0x15;
+inline constexpr std::uint8_t kCAN = 0x18;
+inline constexpr std::uint8_t kCRC = 'C';
+
+inline constexpr std::size_t kShortBlock = 128;
+inline constexpr std::size_t kLongBlock = 1024;
+
+// One step of the table-driven CRC. Run over data and two zero bytes it gives the CRC-16/XMODEM of the
+// data; run over data and its two CRC bytes it gives 0.
+std::uint16_t Crc16Step(std::uint16_t crc, std::uint8_t byte);
+std::uint16_t Crc16Xmodem(std::string_view data);
+
+// Sends one block (data padded with zero bytes) as a single write and waits for the answer:
+// 0, 14 (ten refusals), 17 (cancelled), 100 or 101.
+int SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock);
+
+struct ReceivedBlock {
+  int result = brNoHeader;
+  std::string data;
+  bool longBlock = false;
+};
+// Receives one block expected to carry number (0..255). After a bad number or CRC the rest of the block
+// and the port's input are discarded, so the sender's repetition starts on a clean line.
+ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected);
+
+// Sends the file at path (UTF-8) as a one-file batch: 0, 14, 17, 100, 101 or 103 (cannot open it).
+int YmodemSend(ConsoleSession& session, const std::string& path);
+// Receives one file into folder (UTF-8): 0, 11, 13 (unacceptable file name), 14, 17, 101 or 104 (cannot
+// write the file). fileName is the received name (UTF-8), empty when the batch held no file.
+int YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName);
+
+// Whether a name from a received file header may be used as a file name in the destination folder:
+// a plain name, no folder part, no "..", no control bytes.
+bool IsPlainFileName(std::string_view deviceName);
+
+}  // namespace quillon

@@ -1,0 +1,207 @@
+#include "devicelink/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "devicelink/object_commands.h"
+#include "devicelink/ymodem.h"
+#include "fake_table.h"
+#include "scripted_link.h"
+#include "scripted_prompt.h"
+#include "temp_folder.h"
+#include "ymodem_peer.h"
+
+namespace quillon {
+namespace {
+
+using test::DeviceReceiver;
+using test::DeviceSender;
+using test::FakeTable;
+using test::Pattern;
+using test::ScriptedLink;
+using test::ScriptedPrompt;
+using test::TempFolder;
+
+// "Converts" by copying with a marker in front, so a test sees which direction ran on which file.
+class MarkingConverter final : public VoiceConverter {
+ public:
+  bool fail = false;
+  std::vector<std::string> calls;
+  bool WavToDevice(const std::string& wav, const std::string& device) override { return Copy("ktm:", wav, device); }
+  bool DeviceToWav(const std::string& device, const std::string& wav) override { return Copy("wav:", device, wav); }
+
+ private:
+  bool Copy(const std::string& marker, const std::string& from, const std::string& to) {
+    calls.push_back(marker + std::filesystem::path(from).filename().string() + ">" +
+                    std::filesystem::path(to).filename().string());
+    if (fail || !std::filesystem::exists(from)) return false;
+    std::ofstream(to, std::ios::binary) << marker << TempFolder::Read(from);
+    return true;
+  }
+};
+
+TEST(DeviceFileName, CutsAndReplaces) {
+  EXPECT_EQ(DeviceFileName("/x/my greeting?.wav"), "my_greeting_");
+  EXPECT_EQ(DeviceFileName("/x/Приветствие-длинное.wav"), "Приветствие-");
+  EXPECT_EQ(DeviceFileName("/x/a.b.c.wav"), "a.b.c");
+  EXPECT_EQ(DeviceFileName("/x/noext"), "noext");
+  EXPECT_EQ(DeviceFileName("/x/tab\there☃.wav"), "tab_here_");
+}
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  ScriptedLink link;
+  ConsoleSession session{link, link};
+  ScriptedPrompt prompt;
+  MarkingConverter converter;
+  TempFolder folder;
+  FakeTable table{"7", "Таблица сообщений"};
+
+  void SetUp() override {
+    session.SetPrompt(&prompt);
+    session.converter = &converter;
+    session.tempFolder = folder / "tmp";
+  }
+};
+
+class UploadTest : public FileCommandsTest {
+ protected:
+  DeviceReceiver device{link};
+  std::vector<std::string> commands;
+  std::string commandAnswer = "C";
+
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    link.onWrite = [this](const std::string& w) {
+      if (w.rfind(" ul ", 0) == 0) {
+        commands.push_back(w);
+        link.Deliver(commandAnswer, 10);
+        return;
+      }
+      device.OnWrite(w);
+    };
+  }
+};
+
+TEST_F(UploadTest, ConvertsAndSendsUnderTheDeviceName) {
+  const std::string wav = folder.Write("msg/my greeting?.wav", Pattern(3000));
+  EXPECT_EQ(CmdUl(session, "701", wav), trOk);
+  EXPECT_EQ(commands, (std::vector<std::string>{" ul 701 "}));
+  EXPECT_EQ(device.headerName, "my_greeting_.ktm");
+  EXPECT_EQ(converter.calls, (std::vector<std::string>{"ktm:my greeting?.wav>my_greeting_.ktm"}));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp/my_greeting_.ktm"));  // left in the temp folder
+}
+
+TEST_F(UploadTest, TheReplyArrivingWithTheLastAcknowledgementIsSeen) {
+  device.finalText = "OK\r\n#";  // delivered in one piece with the ACK of the closing header
+  EXPECT_EQ(CmdUl(session, "701", folder.Write("a.wav", Pattern(10))), trOk);
+  EXPECT_LT(link.ElapsedMs(), 100);
+}
+
+TEST_F(UploadTest, TheDevicesErrorDecides) {
+  device.finalText = "ERR 12\r\n#";
+  EXPECT_EQ(CmdUl(session, "701", folder.Write("a.wav", Pattern(10))), trFileCrc);
+}
+
+TEST_F(UploadTest, OurSendersFailureIsReportedInsteadOfTheDevicesInterruption) {
+  device.refusals[0] = 1000;  // every header of every run is refused
+  const std::string wav = folder.Write("a.wav", Pattern(3000));
+  int cancels = 0;
+  link.onWrite = [this, &cancels, inner = link.onWrite](const std::string& w) {
+    inner(w);
+    if (w == std::string(1, static_cast<char>(kCAN)) && ++cancels % 2 == 0) link.Deliver("ERR 17\r\n#", 5);
+  };
+  prompt.answers = {ModalResult::Ignore};
+  EXPECT_EQ(UploadObjectFile(session, table, "01", wav), DialogOutcome::doSkip);
+  EXPECT_EQ(commands.size(), 3u);
+  EXPECT_EQ(prompt.shown, (std::vector<std::string>{"ari: Таблица сообщений: Слишком много сбоев при загрузке файла"}));
+}
+
+TEST_F(UploadTest, AnErrorInsteadOfTheRequestIsSilence) {
+  commandAnswer = "ERR 16\r\n#";
+  EXPECT_EQ(CmdUl(session, "701", folder.Write("a.wav", Pattern(10))), trTimeout);
+  EXPECT_EQ(link.ElapsedMs(), 1000);
+}
+
+TEST_F(UploadTest, LocalFailuresNeedNoDevice) {
+  EXPECT_EQ(CmdUl(session, "701", folder / "missing.wav"), trNoFile);
+  converter.fail = true;
+  EXPECT_EQ(CmdUl(session, "701", folder.Write("a.wav", "x")), trConvertFailed);
+  EXPECT_TRUE(commands.empty());
+}
+
+class DownloadTest : public FileCommandsTest {
+ protected:
+  std::unique_ptr<DeviceSender> device;
+  std::vector<std::string> commands;
+  std::string commandAnswer = "START\r\n";
+
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    link.onWrite = [this](const std::string& w) {
+      if (w.rfind(" dl ", 0) == 0) {
+        commands.push_back(w);
+        link.Deliver(commandAnswer, 10, 2);
+        return;
+      }
+      if (device) device->OnWrite(w);
+    };
+  }
+};
+
+TEST_F(DownloadTest, ReceivesAndConvertsIntoTheDestination) {
+  device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(1500));
+  std::string local;
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trOk);
+  EXPECT_EQ(local, "greet.wav");
+  EXPECT_EQ(TempFolder::Read(folder / "msg/703/greet.wav"), "wav:" + Pattern(1500));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp/greet.ktm"));
+  EXPECT_EQ(commands, (std::vector<std::string>{" dl 703 "}));
+}
+
+TEST_F(DownloadTest, NoFileOnTheDeviceIsAskedThreeTimesThenCountsAsDone) {
+  commandAnswer = "-\r\nOK\r\n#";
+  std::string local = "old";
+  EXPECT_EQ(DownloadObjectFile(session, table, "03", folder / "msg/703", local), DialogOutcome::doDone);
+  EXPECT_TRUE(local.empty());
+  EXPECT_EQ(commands.size(), 3u);
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(DownloadTest, AnEmptyBatchConvertsNothing) {
+  device = std::make_unique<DeviceSender>(link, "greet.ktm", "");
+  device->emptyBatch = true;
+  std::string local;
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trNoFile);
+  EXPECT_TRUE(local.empty());
+  EXPECT_TRUE(converter.calls.empty());
+}
+
+TEST_F(DownloadTest, DeviceErrorAfterTheTransferDecides) {
+  device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(100));
+  device->finalText = "ERR 16\r\n#";
+  std::string local;
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trFileNotFound);
+  EXPECT_TRUE(converter.calls.empty());
+}
+
+TEST_F(DownloadTest, AnUnsafeNameFailsTheTransferNotTheDisk) {
+  device = std::make_unique<DeviceSender>(link, "../../evil.ktm", Pattern(100));
+  device->finalText = "ERR 17\r\n#";
+  std::string local;
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trFileBlock);
+  EXPECT_FALSE(std::filesystem::exists(folder / "evil.ktm"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "msg/evil.ktm"));
+}
+
+TEST_F(DownloadTest, ConversionFailureIs104) {
+  device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(100));
+  converter.fail = true;
+  std::string local;
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trConvertFailed);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp/greet.ktm"));
+}
+
+}  // namespace
+}  // namespace quillon

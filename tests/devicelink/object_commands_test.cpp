@@ -1,0 +1,136 @@
+#include "devicelink/object_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "fake_table.h"
+#include "scripted_link.h"
+#include "scripted_prompt.h"
+
+namespace quillon {
+namespace {
+
+using test::FakeTable;
+using test::ScriptedLink;
+using test::ScriptedPrompt;
+
+// Answers each command with the next scripted reply: "" is silence, "STOP" presses Stop meanwhile.
+class ObjectCommandsTest : public ::testing::Test {
+ protected:
+  ScriptedLink link;
+  ConsoleSession session{link, link};
+  ScriptedPrompt prompt;
+  FakeTable table{"7", "Таблица сообщений"};
+  std::deque<std::string> replies;
+  std::vector<std::string> commands;
+
+  void SetUp() override {
+    session.SetPrompt(&prompt);
+    link.onWrite = [this](const std::string& w) {
+      commands.push_back(w);
+      if (replies.empty()) return;
+      const std::string reply = replies.front();
+      replies.pop_front();
+      if (reply == "STOP") {
+        link.At(200, [this] { session.RequestStop(); });
+      } else {
+        link.Deliver(reply, 20, 3);
+      }
+    };
+  }
+};
+
+TEST_F(ObjectCommandsTest, CommandsAreSentByteForByte) {
+  std::string payload;
+  replies = {"1 OK\r\n#", "OK\r\n#", "{} OK\r\n#", "OK\r\n#"};
+  EXPECT_EQ(CmdGeto(session, "301", payload), trOk);
+  EXPECT_EQ(CmdSeto(session, "0", "12 'Иван' 0930 "), trOk);
+  EXPECT_EQ(CmdGetp(session, "701", payload), trOk);
+  EXPECT_EQ(payload, "{}");
+  EXPECT_EQ(CmdDel(session, "701"), trOk);
+  EXPECT_EQ(commands, (std::vector<std::string>{" geto 301 ", " seto 0 12 '\xC8\xE2\xE0\xED' 0930  ", " getp 701 ",
+                                                " del 701 "}));
+}
+
+TEST_F(ObjectCommandsTest, PayloadIsConvertedFromTheDeviceCodePage) {
+  std::string payload;
+  replies = {"5 '\xCF\xF0\xE8\xE2\xE5\xF2' OK\r\n#"};
+  EXPECT_EQ(CmdGeto(session, "500", payload), trOk);
+  EXPECT_EQ(payload, "5 'Привет'");
+}
+
+struct WrapperCase {
+  const char* name;
+  std::vector<std::string> replies;
+  std::deque<ModalResult> answers;
+  DialogOutcome outcome;
+  std::size_t runs;
+  std::vector<std::string> shown;
+};
+
+class WrapperTest : public ObjectCommandsTest, public ::testing::WithParamInterface<WrapperCase> {};
+
+TEST_P(WrapperTest, ReadObjectRetriesAndAsks) {
+  const WrapperCase& c = GetParam();
+  replies.assign(c.replies.begin(), c.replies.end());
+  prompt.answers = c.answers;
+  std::string payload;
+  EXPECT_EQ(ReadObject(session, table, payload), c.outcome);
+  EXPECT_EQ(commands.size(), c.runs);
+  EXPECT_EQ(prompt.shown, c.shown);
+  EXPECT_EQ(link.purges, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, WrapperTest,
+    ::testing::Values(
+        WrapperCase{"FirstAnswer", {"5 OK\r\n#"}, {}, DialogOutcome::doDone, 1, {}},
+        WrapperCase{"SilenceThenAnswer", {"", "ERR x\r\n#", "5 OK\r\n#"}, {}, DialogOutcome::doDone, 3, {}},
+        WrapperCase{"ThreeErrorsOneDialog",
+                    {"ERR 2\r\n#", "ERR 2\r\n#", "ERR 2\r\n#"},
+                    {ModalResult::Ignore},
+                    DialogOutcome::doSkip,
+                    3,
+                    {"ari: Таблица сообщений: Неверный код объекта"}},
+        WrapperCase{"Abort", {"", "", ""}, {ModalResult::Abort}, DialogOutcome::doAbort, 3,
+                    {"ari: Таблица сообщений: Нет ответа от устройства"}},
+        WrapperCase{"Retry", {"ERR 1\r\n#", "ERR 1\r\n#", "ERR 1\r\n#"}, {ModalResult::Retry},
+                    DialogOutcome::doRetry, 3, {"ari: Таблица сообщений: Тайм-аут при чтении"}},
+        WrapperCase{"FileNumbersAreNotFileErrorsHere", {"ERR 12\r\n#", "ERR 12\r\n#", "ERR 12\r\n#"},
+                    {ModalResult::Cancel}, DialogOutcome::doSkip, 3, {"ari: Таблица сообщений: Ошибка 12"}},
+        WrapperCase{"StopInTheSecondRun", {"", "STOP", "5 OK\r\n#"}, {}, DialogOutcome::doCancelled, 2,
+                    {"message: Передача прервана пользователем"}}),
+    [](const ::testing::TestParamInfo<WrapperCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ObjectCommandsTest, WritingWrappersUseTheWritingTexts) {
+  replies = {"ERR 1\r\n#", "ERR 1\r\n#", "ERR 1\r\n#"};
+  prompt.answers = {ModalResult::Ignore};
+  EXPECT_EQ(WriteObject(session, table, "1 2 "), DialogOutcome::doSkip);
+  EXPECT_EQ(prompt.shown.back(), "ari: Таблица сообщений: Тайм-аут при записи");
+  EXPECT_EQ(commands.back(), " seto 7 1 2  ");
+}
+
+TEST_F(ObjectCommandsTest, ReadObjectParamAndDeleteAddressTheField) {
+  std::string payload;
+  replies = {"{1:greet.ktm:0} OK\r\n#", "OK\r\n#"};
+  EXPECT_EQ(ReadObjectParam(session, table, "01", payload), DialogOutcome::doDone);
+  EXPECT_EQ(payload, "{1:greet.ktm:0}");
+  EXPECT_EQ(DeleteObjectFile(session, table, "03"), DialogOutcome::doDone);
+  EXPECT_EQ(commands, (std::vector<std::string>{" getp 701 ", " del 703 "}));
+  EXPECT_EQ(session.timeoutMs, 1000);
+}
+
+TEST(ResultMessage, DependsOnDirectionAndKind) {
+  using D = TransferDirection;
+  using K = CommandKind;
+  EXPECT_EQ(ResultMessage(12, D::Writing, K::Object), "Ошибка 12");
+  EXPECT_EQ(ResultMessage(12, D::Writing, K::File), "Ошибка CRC при загрузке файла");
+  EXPECT_EQ(ResultMessage(14, D::Writing, K::File), "Слишком много сбоев при загрузке файла");
+  EXPECT_EQ(ResultMessage(16, D::Reading, K::File), "Файл не найден");
+  EXPECT_EQ(ResultMessage(103, D::Writing, K::File), "Ошибка 103");
+  EXPECT_EQ(ResultMessage(3, D::Reading, K::Object), "Неверное значение поля");
+}
+
+}  // namespace
+}  // namespace quillon
