@@ -163,6 +163,11 @@ int RunSet(const Command& self, const std::vector<std::string>& args) {
   if (const auto failed = OpenOrFail(self.name, path, database)) return *failed;
   KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
   if (!record) return kUsage;
+  // The device information is the device's: it is written with the file but never read back from it.
+  if (record->Table() == database->deviceInfo.get()) {
+    std::cerr << "quillon-cli set: \"" << database->deviceInfo->GetName() << "\" is filled by the device\n";
+    return kUsage;
+  }
   // The record reports a refused text through the prompt (stderr) and returns false.
   if (!record->SetValue(args[3])) return kRefused;
   try {
@@ -227,7 +232,8 @@ const Registration registerSet{MakeCommand(
     "set", "set FILE.qcf TABLE KEY TEXT", "Store TEXT in one field and save the file.",
     "TEXT is the form the file and the device use: \"1005\" for an action going to menu 05, a time\n"
     "as \"0930\" or \"09:30\", a date as \"ddmm\". An empty TEXT stands for the field's default.\n"
-    "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n",
+    "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n"
+    "DEVICEINFO cannot be set: the device fills it, and it is never read back from the file.\n",
     RunSet)};
 
 const Registration registerCheck{MakeCommand(

@@ -1,0 +1,66 @@
+#include "platform/qt_serial_port.h"
+
+#include "platform/port_open_failure.h"
+
+namespace quillon {
+
+QtSerialPort::QtSerialPort() {
+  QObject::connect(&port_, &QSerialPort::readyRead, [this] {
+    if (handler_) handler_();
+  });
+}
+
+QtSerialPort::~QtSerialPort() { Close(); }
+
+bool QtSerialPort::Open(const std::string& devicePath) {
+  Close();
+  lastError_.clear();
+  port_.setPortName(QString::fromStdString(devicePath));
+  port_.setBaudRate(QSerialPort::Baud38400);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::TwoStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  port_.setReadBufferSize(0);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    const bool locked = port_.error() == QSerialPort::PermissionError || port_.error() == QSerialPort::OpenError;
+    lastError_ = PortFailureReason(ClassifyPortFailure(devicePath, locked), devicePath,
+                                   port_.errorString().toStdString());
+    return false;
+  }
+  // A pseudo-terminal has no modem lines; refusing them is fine.
+  port_.setDataTerminalReady(false);
+  port_.setRequestToSend(false);
+  port_.clearError();
+  return true;
+}
+
+void QtSerialPort::Close() {
+  if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialPort::IsOpen() const { return port_.isOpen(); }
+
+void QtSerialPort::Write(const std::string& bytes) {
+  if (!port_.isOpen()) return;
+  port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  port_.flush();
+}
+
+std::string QtSerialPort::ReadAvailable() {
+  if (!port_.isOpen()) return {};
+  const QByteArray data = port_.readAll();
+  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void QtSerialPort::PurgeInput() {
+  if (!port_.isOpen()) return;
+  port_.clear(QSerialPort::Input);
+  port_.readAll();
+}
+
+void QtSerialPort::SetDataArrivedHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+
+std::string QtSerialPort::LastError() const { return lastError_; }
+
+}  // namespace quillon

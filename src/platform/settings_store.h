@@ -1,0 +1,21 @@
+#pragma once
+// The per-user preferences: the serial port number and the device configuration chosen last. They live
+// in the user's settings store under the organisation "ORMA", application "Quillon"; nothing else of
+// the program is kept there.
+
+#include <QString>
+
+namespace quillon {
+
+inline constexpr char kComPortKey[] = "ComPort";
+inline constexpr char kConfigIdKey[] = "ConfigID";
+inline constexpr int kDefaultComPort = 1;
+
+class SettingsStore {
+ public:
+  // The integer stored under key. A missing value, or one that is not a decimal integer, is replaced by
+  // fallback, which is written back so that the store always holds a usable value afterwards.
+  int ReadIntOrStore(const QString& key, int fallback);
+};
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// Every window of the program, created once at start in a fixed order, with the GUI user prompt
+// installed for the core while they live.
+
+#include <memory>
+
+#include "model/user_prompt.h"
+#include "shell/dialog_boxes.h"
+#include "shell/gui_prompt.h"
+#include "shell/main_window.h"
+
+namespace quillon {
+
+class ApplicationWindows {
+ public:
+  ApplicationWindows();
+  ApplicationWindows(const ApplicationWindows&) = delete;
+  ApplicationWindows& operator=(const ApplicationWindows&) = delete;
+
+  Tfrm_main& MainWindow() { return *mainWindow_; }
+  DialogBoxes& Dialogs() { return dialogs_; }
+
+ private:
+  std::unique_ptr<Tfrm_main> mainWindow_;
+  DialogBoxes dialogs_;
+  GuiPrompt prompt_;
+  ScopedPrompt scopedPrompt_;
+};
+
+}  // namespace quillon
