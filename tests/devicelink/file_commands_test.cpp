@@ -7,6 +7,7 @@
 #include "devicelink/object_commands.h"
 #include "devicelink/ymodem.h"
 #include "fake_table.h"
+#include "marking_converter.h"
 #include "scripted_link.h"
 #include "scripted_prompt.h"
 #include "temp_folder.h"
@@ -18,28 +19,11 @@ namespace {
 using test::DeviceReceiver;
 using test::DeviceSender;
 using test::FakeTable;
+using test::MarkingConverter;
 using test::Pattern;
 using test::ScriptedLink;
 using test::ScriptedPrompt;
 using test::TempFolder;
-
-// "Converts" by copying with a marker in front, so a test sees which direction ran on which file.
-class MarkingConverter final : public VoiceConverter {
- public:
-  bool fail = false;
-  std::vector<std::string> calls;
-  bool WavToDevice(const std::string& wav, const std::string& device) override { return Copy("ktm:", wav, device); }
-  bool DeviceToWav(const std::string& device, const std::string& wav) override { return Copy("wav:", device, wav); }
-
- private:
-  bool Copy(const std::string& marker, const std::string& from, const std::string& to) {
-    calls.push_back(marker + std::filesystem::path(from).filename().string() + ">" +
-                    std::filesystem::path(to).filename().string());
-    if (fail || !std::filesystem::exists(from)) return false;
-    std::ofstream(to, std::ios::binary) << marker << TempFolder::Read(from);
-    return true;
-  }
-};
 
 TEST(DeviceFileName, CutsAndReplaces) {
   EXPECT_EQ(DeviceFileName("/x/my greeting?.wav"), "my_greeting_");

@@ -259,10 +259,12 @@ Reply AwaitReply(ByteChannel& line, Millis timeout) {
       case kCan: {
         auto next = line.ReadByte(After(Millis(1000)));
         if (next && *next == kCan) return Reply::kCancel;
-        break;
+        return Reply::kNak;
       }
       default:
-        break;
+        // A damaged reply: the block may or may not have arrived. Sending it again is safe, since a
+        // receiver acknowledges a repeated block and drops it.
+        return Reply::kNak;
     }
   }
 }

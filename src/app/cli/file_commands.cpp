@@ -68,6 +68,16 @@ std::optional<int> OpenOrFail(const std::string& commandName, const fs::path& pa
   return std::nullopt;
 }
 
+int SaveOrFail(const std::string& commandName, Database& database, const fs::path& path) {
+  try {
+    SaveDatabaseFile(database, path);
+  } catch (const std::exception& error) {
+    std::cerr << "quillon-cli " << commandName << ": " << error.what() << "\n";
+    return kFileError;
+  }
+  return kSuccess;
+}
+
 // Tables the file carries: the tree and "DEVICEINFO" (the clock is never saved).
 KT_TABLE* FindFileTable(const Database& database, const std::string& name) {
   KT_TABLE* table = database.FindTable(name);
@@ -104,13 +114,7 @@ int RunNew(const Command& self, const std::vector<std::string>& args) {
   ScopedPrompt scoped(prompt);
   const fs::path path = fs::absolute(args[0]);
   std::unique_ptr<Database> database = AssembleDatabase(path, SelectedConfiguration());
-  try {
-    SaveDatabaseFile(*database, path);
-  } catch (const std::exception& error) {
-    std::cerr << "quillon-cli new: " << error.what() << "\n";
-    return kFileError;
-  }
-  return kSuccess;
+  return SaveOrFail(self.name, *database, path);
 }
 
 int RunShow(const Command& self, const std::vector<std::string>& args) {
@@ -170,13 +174,7 @@ int RunSet(const Command& self, const std::vector<std::string>& args) {
   }
   // The record reports a refused text through the prompt (stderr) and returns false.
   if (!record->SetValue(args[3])) return kRefused;
-  try {
-    SaveDatabaseFile(*database, path);
-  } catch (const std::exception& error) {
-    std::cerr << "quillon-cli set: " << error.what() << "\n";
-    return kFileError;
-  }
-  return kSuccess;
+  return SaveOrFail(self.name, *database, path);
 }
 
 int RunCheck(const Command& self, const std::vector<std::string>& args) {

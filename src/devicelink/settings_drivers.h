@@ -1,0 +1,65 @@
+#pragma once
+// The read and write drivers: move the tables the user marked between the program and the device, one
+// table at a time, with the voice files of their file fields when wanted, and report each entry's
+// status and the run's outcome.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devicelink/console_session.h"
+#include "model/kt_table.h"
+
+namespace quillon {
+
+// One marked leaf table and the text it is listed with.
+struct TransferEntry {
+  std::string displayName;
+  KT_TABLE* table = nullptr;
+};
+
+enum class FilePolicy { fpNever = 0, fpAsk = 1, fpAlways = 2 };
+
+// Entry status texts.
+inline constexpr const char* kEntryOk = "OK";
+inline constexpr const char* kEntryFailed = "Ошибка";
+inline constexpr const char* kEntrySkipped = "Пропущено";
+
+class SettingsTransfer {
+ public:
+  explicit SettingsTransfer(ConsoleSession& session) : session_(session) {}
+
+  std::vector<TransferEntry> transferList;
+  // The device line read for each entry, or empty.
+  std::vector<std::string> readResults;
+  // Whether the voice files of file fields travel too ("загружать файлы сообщений").
+  bool loadFiles = true;
+  // Where the voice files of the database live: a field's files are in messagesFolder/<object><code>/.
+  std::filesystem::path messagesFolder;
+  // Per write run; both start at fpAsk.
+  FilePolicy replacePolicy = FilePolicy::fpAsk;
+  FilePolicy deletePolicy = FilePolicy::fpAsk;
+
+  // Reads every entry; the database is not changed. Returns the number of tables read completely.
+  int ReadSettings();
+  // Gives each non-empty read result to its table.
+  void ApplyReadValues();
+  // Writes every entry, then reads the device information again into deviceInfo (onDeviceInfo runs
+  // after it was applied). Returns the number of entries minus the number of errors.
+  int WriteSettings(KT_TABLE& deviceInfo, const std::function<void()>& onDeviceInfo = nullptr);
+
+  // The local folder of a file field.
+  std::filesystem::path LocalFolder(const KT_TABLE& table, const KT_RECORD& record) const;
+
+ private:
+  enum class FileStep { Next, EndRun };
+  FileStep WriteFileField(KT_TABLE& table, KT_RECORD& record, int& errors);
+
+  ConsoleSession& session_;
+};
+
+// The records of a table that hold a voice file, in order.
+std::vector<KT_RECORD*> FileRecords(const KT_TABLE& table);
+
+}  // namespace quillon
