@@ -4,8 +4,6 @@
 // whatever PageFor returns. The special-combination dialog is made here as well and becomes the value
 // form of every digit string.
 
-#include <QPointer>
-
 class QWidget;
 
 
@@ -41,12 +39,13 @@ class EditorPages {
   Tfrm_spec& Spec() const { return *spec_; }
 
  private:
-  // Owned by their parent widget when they have one, otherwise deleted here.
-  QPointer<Ted_base> base_;
-  QPointer<Ted_empty> empty_;
-  QPointer<Ted_exttable> extTable_;
-  QPointer<Ted_menu> menu_;
-  QPointer<Tfrm_spec> spec_;
+  // Owned by the parent widget when there is one (they go with the window), otherwise deleted here.
+  bool ownsPages_;
+  Ted_base* base_;
+  Ted_empty* empty_;
+  Ted_exttable* extTable_;
+  Ted_menu* menu_;
+  Tfrm_spec* spec_;
 };
 
 }  // namespace quillon

@@ -282,10 +282,12 @@ void Ted_menu::SetUpRow(ActionRow& row, KT_RECORD& record) {
   }
   SetItems(row.cb_Action, captions);
   ComboBinding& choice = Binder().BindCombo(row.cb_Action, record);
-  connect(&choice, &ComboBinding::Stored, this, [this, &row](bool accepted) { ActionChosen(row, accepted); },
-          Qt::UniqueConnection);
   EditBinding& digits = Binder().BindEdit(row.ed_Digits, record);
-  connect(&digits, &EditBinding::Stored, this, [this, &row] { RefreshRow(row); }, Qt::UniqueConnection);
+  if (!row.wired) {
+    connect(&choice, &ComboBinding::Stored, this, [this, &row](bool accepted) { ActionChosen(row, accepted); });
+    connect(&digits, &EditBinding::Stored, this, [this, &row] { RefreshRow(row); });
+    row.wired = true;
+  }
   RefreshRow(row);
 }
 

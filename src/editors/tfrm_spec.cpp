@@ -224,7 +224,10 @@ void Tfrm_spec::RefreshTokens() {
 void Tfrm_spec::WriteBack() {
   if (callingEdit_) callingEdit_->setText(me->text());
   accept();
-  if (callingEdit_) callingEdit_->setFocus(Qt::OtherFocusReason);
+  if (callingEdit_) {
+    callingEdit_->window()->activateWindow();  // not every desktop gives the focus back by itself
+    callingEdit_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool Tfrm_spec::eventFilter(QObject* watched, QEvent* event) {
