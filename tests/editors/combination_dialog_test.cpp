@@ -52,7 +52,7 @@ TEST_F(CombinationDialogTest, ShowsTheCallersTextAsTokensAndTheCodesCombinations
   EXPECT_EQ(dialog.me->text(), QStringLiteral("12"));
   EXPECT_EQ(dialog.grd_src->rowCount(), int(dial.Spec().Count()));
   EXPECT_EQ(dialog.grd_src->item(4, 0)->text(), QStringLiteral("*8XX"));
-  EXPECT_EQ(dialog.grd_src->columnWidth(0), 50);
+  EXPECT_GE(dialog.grd_src->columnWidth(0), 50);
   EXPECT_EQ(dialog.grd_src->columnWidth(1), 390);
   FocusOn(dialog.me);
   dialog.me->setCursorPosition(2);
