@@ -84,6 +84,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
 
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
+  DialogBoxes* AttachedDialogs() const { return dialogs_; }
   // The port and the device windows; without them the device commands do nothing.
   void AttachDeviceWindows(DeviceWindows* devices) { devices_ = devices; }
 

@@ -1,0 +1,56 @@
+#include "editors/editor_pages.h"
+
+#include "editors/ted_base.h"
+#include "editors/ted_exttable.h"
+#include "editors/ted_menu.h"
+#include "editors/tfrm_spec.h"
+#include "model/editor_page.h"
+#include "model/kt_code.h"
+#include "model/kt_table.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr EditorPageKind kAllKinds[] = {EditorPageKind::Empty,    EditorPageKind::Base,      EditorPageKind::ExtTable,
+                                        EditorPageKind::SysParam, EditorPageKind::MsgTable,  EditorPageKind::Timetable,
+                                        EditorPageKind::Menu,     EditorPageKind::Mailbox};
+
+}  // namespace
+
+EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& numberEntry)
+    : ownsPages_(parent == nullptr),
+      base_(new Ted_base(context, parent)),
+      empty_(new Ted_empty(context, parent)),
+      extTable_(new Ted_exttable(context, parent)),
+      menu_(new Ted_menu(context, parent)),
+      spec_(new Tfrm_spec(context, numberEntry, parent)) {
+  for (TKT_EDITOR* page : {static_cast<TKT_EDITOR*>(base_), static_cast<TKT_EDITOR*>(empty_),
+                           static_cast<TKT_EDITOR*>(extTable_), static_cast<TKT_EDITOR*>(menu_)}) {
+    page->hide();
+  }
+  // Kinds whose page is not written yet show the bare frame.
+  for (EditorPageKind kind : kAllKinds) SetEditorPageFor(kind, empty_);
+  SetEditorPageFor(EditorPageKind::Base, base_);
+  SetEditorPageFor(EditorPageKind::ExtTable, extTable_);
+  SetEditorPageFor(EditorPageKind::Menu, menu_);
+  KT_CODE::SetDefaultValueForm(spec_);
+}
+
+EditorPages::~EditorPages() {
+  for (EditorPageKind kind : kAllKinds) SetEditorPageFor(kind, nullptr);
+  if (KT_CODE::DefaultValueForm() == spec_) KT_CODE::SetDefaultValueForm(nullptr);
+  if (!ownsPages_) return;
+  delete spec_;
+  delete menu_;
+  delete extTable_;
+  delete empty_;
+  delete base_;
+}
+
+TKT_EDITOR* EditorPages::PageFor(KT_TABLE& table) const {
+  auto* page = dynamic_cast<TKT_EDITOR*>(table.EditorPage());
+  return page ? page : empty_;
+}
+
+}  // namespace quillon

@@ -1,0 +1,51 @@
+#pragma once
+// Every editor page, made once. The main window creates one EditorPages before it assembles a
+// database (the schema gives each table the page registered for its kind at that moment) and hosts
+// whatever PageFor returns. The special-combination dialog is made here as well and becomes the value
+// form of every digit string.
+
+class QWidget;
+
+
+namespace quillon {
+
+class EditorContext;
+class KT_TABLE;
+class NumberEntry;
+class TKT_EDITOR;
+class Ted_base;
+class Ted_empty;
+class Ted_exttable;
+class Ted_menu;
+class Tfrm_spec;
+
+class EditorPages {
+ public:
+  // The pages are children of parent (hidden until a table shows one); the combination dialog is a
+  // dialog of parent's window. Registers the pages by kind and the dialog as the digit strings' form.
+  EditorPages(QWidget* parent, EditorContext& context, NumberEntry& numberEntry);
+  // Unregisters everything it registered.
+  ~EditorPages();
+  EditorPages(const EditorPages&) = delete;
+  EditorPages& operator=(const EditorPages&) = delete;
+
+  // The page that shows the table: its own page, or Ted_empty when it has none of the editors'.
+  TKT_EDITOR* PageFor(KT_TABLE& table) const;
+
+  Ted_base& Base() const { return *base_; }
+  Ted_empty& Empty() const { return *empty_; }
+  Ted_exttable& ExtTable() const { return *extTable_; }
+  Ted_menu& Menu() const { return *menu_; }
+  Tfrm_spec& Spec() const { return *spec_; }
+
+ private:
+  // Owned by the parent widget when there is one (they go with the window), otherwise deleted here.
+  bool ownsPages_;
+  Ted_base* base_;
+  Ted_empty* empty_;
+  Ted_exttable* extTable_;
+  Ted_menu* menu_;
+  Tfrm_spec* spec_;
+};
+
+}  // namespace quillon
