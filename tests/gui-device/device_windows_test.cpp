@@ -73,11 +73,7 @@ TEST(FirmwareWindow, UploadsThroughTheLoaderAfterThePowerCycle) {
   ASSERT_TRUE(sim.started);
   Tfrm_read& w = *sim.window;
   QTemporaryDir folder;
-  const QString image = folder.filePath("rm72xusbe-2.0.bin");
-  QFile file(image);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(5000, 'F'));
-  file.close();
+  const QString image = WriteFirmwareImage(folder.path(), QByteArray(5000, 'F'));
   w.chooseOpenFile = [&](const QString&, const QString&) { return image; };
   Scenario scenario;
   scenario.When([&] { return w.bt_ULProgramNext->isEnabled(); }, [&] { Click(w.bt_ULProgramNext); });
@@ -92,11 +88,7 @@ TEST(FirmwareWindow, SilentLoaderIsCancelled) {
   ASSERT_TRUE(sim.started);
   Tfrm_read& w = *sim.window;
   QTemporaryDir folder;
-  const QString image = folder.filePath("rm72xusbe-2.0.bin");
-  QFile file(image);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("image");
-  file.close();
+  const QString image = WriteFirmwareImage(folder.path(), "image");
   w.chooseOpenFile = [&](const QString&, const QString&) { return image; };
   QElapsedTimer sinceNext;
   Scenario scenario;

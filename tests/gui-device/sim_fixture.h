@@ -3,6 +3,7 @@
 // of the dialog boxes, and a driver that acts on the modal window while it runs.
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
@@ -66,6 +67,15 @@ class Scenario {
 inline void Click(QPushButton* button) {
   // Clicked from a fresh event so that a click that starts a wait does not block the scenario.
   QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// A firmware image of the configuration's file pattern in folder; its path.
+inline QString WriteFirmwareImage(const QString& folder, const QByteArray& content) {
+  const QString image = folder + QStringLiteral("/rm72xusbe-2.0.bin");
+  QFile file(image);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  return image;
 }
 
 struct SimDevice {

@@ -67,11 +67,7 @@ struct LoaderCancel {
 
 TEST(StopAndCancel, CancelEndsTheLoaderJobsWhileTheyWait) {
   QTemporaryDir folder;
-  const QString image = folder.filePath("rm72xusbe-2.0.bin");
-  QFile file(image);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("image");
-  file.close();
+  const QString image = WriteFirmwareImage(folder.path(), "image");
   for (const LoaderCancel& c : {LoaderCancel{"firmware before Next", true, false, "message: Загрузка отменена."},
                                 LoaderCancel{"firmware in the power cycle", true, true, "message: Загрузка отменена."},
                                 LoaderCancel{"reset before Next", false, false, "message: Операция отменена."},
