@@ -1,0 +1,300 @@
+#include "editors/ted_timetable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "editors/field_binding.h"
+#include "editors/picker_binding.h"
+#include "editors/qt_text.h"
+#include "editors/sibling_tables.h"
+#include "model/kt_table.h"
+#include "model/user_prompt.h"
+#include "schema/tree_schema.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int kMaxDropDownLines = 20;
+constexpr int kMenuWidth = 200;
+constexpr int kRingsWidth = 110;
+constexpr int kOperatorWidth = 170;
+constexpr const char* kDayOffTime = "00:00";
+
+struct PeriodDef {
+  const char* title;
+  const char* suffix;  // of the control names and record keys
+};
+constexpr std::array<PeriodDef, Ted_timetable::kPeriods> kPeriodDefs{{
+    {"Дневной режим", "Day"},
+    {"Ночной режим", "Night"},
+    {"Выходные дни", "DayOff"},
+}};
+
+constexpr std::array<const char*, Ted_timetable::kWeekdays> kWeekdayRows{
+    "Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
+
+std::string Indexed(const char* key, int index) { return std::string(key) + std::to_string(index) + "]"; }
+
+QComboBox* MakeMenuList(QWidget* parent, const QString& name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setMaxVisibleItems(kMaxDropDownLines);
+  combo->setFixedWidth(kMenuWidth);
+  MakeListOnly(combo);
+  return combo;
+}
+
+// A column heading: fixed two-line text.
+QLabel* MakeHeading(QWidget* parent, const QString& text, int width = 0) {
+  auto* heading = new QLabel(text, parent);
+  heading->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  if (width > 0) heading->setFixedWidth(width);
+  return heading;
+}
+
+// A picker whose record the table lacks is disabled and stores nothing.
+void BindPicker(PickerBinding& binding, KT_TABLE& table, const std::string& key) {
+  KT_RECORD* record = table.FindRecord(key);
+  if (auto* picker = qobject_cast<QWidget*>(binding.parent())) picker->setEnabled(record != nullptr);
+  if (record) {
+    binding.Bind(*record);
+  } else {
+    binding.Unbind();
+  }
+}
+
+}  // namespace
+
+Ted_timetable::Ted_timetable(EditorContext& context, QWidget* parent) : TKT_EDITOR(context, parent) {
+  setObjectName(QStringLiteral("ed_timetable"));
+
+  Label17 = new QLabel(QStringLiteral("Копировать из:"), pnl_top);
+  Label17->setObjectName(QStringLiteral("Label17"));
+  cb_Copy = new QComboBox(pnl_top);
+  cb_Copy->setObjectName(QStringLiteral("cb_Copy"));
+  cb_Copy->setMaxVisibleItems(kMaxDropDownLines);
+  cb_Copy->setMinimumWidth(150);
+  MakeListOnly(cb_Copy);
+  Label17->setBuddy(cb_Copy);
+  if (auto* top = qobject_cast<QHBoxLayout*>(pnl_top->layout())) {
+    top->addWidget(Label17);
+    top->addWidget(cb_Copy);
+  }
+  connect(cb_Copy, &QComboBox::activated, this, &Ted_timetable::CopyFrom);
+
+  PageControl1 = new QTabWidget(pnl_middle);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  auto* fill = new QVBoxLayout(pnl_middle);
+  fill->setContentsMargins(4, 0, 4, 4);
+  fill->addWidget(PageControl1);
+  BuildMainTab();
+  BuildWeekTab();
+  BuildHolidayTab();
+}
+
+void Ted_timetable::BuildMainTab() {
+  auto* tab = new QWidget;
+  auto* column = new QVBoxLayout(tab);
+  auto* headings = new QHBoxLayout;
+  // The headings stand over the controls of the groups below, which are indented by the group frame.
+  headings->setContentsMargins(12, 0, 12, 0);
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Стартовое меню"), kMenuWidth));
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Число звонков до ответа \nна вызов"), kRingsWidth + 40));
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Номер телефона\nоператора"), kOperatorWidth));
+  headings->addStretch();
+  column->addLayout(headings);
+
+  for (int p = 0; p < kPeriods; ++p) {
+    const PeriodDef& def = kPeriodDefs[std::size_t(p)];
+    auto* group = new QGroupBox(QString::fromUtf8(def.title), tab);
+    const QString suffix = QString::fromUtf8(def.suffix);
+    cb_PeriodMenu[std::size_t(p)] = MakeMenuList(group, QStringLiteral("cb_%1Menu").arg(suffix));
+    me_PeriodRings[std::size_t(p)] = new QLineEdit(group);
+    me_PeriodRings[std::size_t(p)]->setObjectName(QStringLiteral("me_%1NRings").arg(suffix));
+    me_PeriodRings[std::size_t(p)]->setFixedWidth(kRingsWidth);
+    me_PeriodOperNum[std::size_t(p)] = new QLineEdit(group);
+    me_PeriodOperNum[std::size_t(p)]->setObjectName(QStringLiteral("me_%1OperNum").arg(suffix));
+    me_PeriodOperNum[std::size_t(p)]->setFixedWidth(kOperatorWidth);
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 4, 6, 6);
+    row->addWidget(cb_PeriodMenu[std::size_t(p)]);
+    row->addSpacing(6);
+    row->addWidget(me_PeriodRings[std::size_t(p)]);
+    row->addSpacing(40);
+    row->addWidget(me_PeriodOperNum[std::size_t(p)]);
+    row->addStretch();
+    column->addWidget(group);
+  }
+  column->addStretch();
+  PageControl1->addTab(tab, QStringLiteral("Основные"));
+}
+
+void Ted_timetable::BuildWeekTab() {
+  auto* tab = new QWidget;
+  auto* group = new QGroupBox(QStringLiteral("Режим работы по дням недели"), tab);
+  auto* grid = new QGridLayout(group);
+  grid->setHorizontalSpacing(16);
+  grid->addWidget(MakeHeading(group, QStringLiteral("начало")), 0, 1);
+  grid->addWidget(MakeHeading(group, QStringLiteral("конец")), 0, 2);
+  for (int d = 0; d < kWeekdays; ++d) {
+    const std::size_t i = std::size_t(d);
+    grid->addWidget(new QLabel(QString::fromUtf8(kWeekdayRows[i]), group), d + 1, 0);
+    me_DayStart[i] = new QTimeEdit(group);
+    me_DayStart[i]->setObjectName(QStringLiteral("me_2%1").arg(d + 1));
+    me_DayEnd[i] = new QTimeEdit(group);
+    me_DayEnd[i]->setObjectName(QStringLiteral("me_3%1").arg(d + 1));
+    for (QTimeEdit* picker : {me_DayStart[i], me_DayEnd[i]}) {
+      SetUpPicker(picker, PickerKind::Time);
+      auto* binding = new PickerBinding(picker, PickerKind::Time);
+      connect(binding, &PickerBinding::Stored, this, &Ted_timetable::RefreshCaption);
+      pickers_.push_back(binding);
+    }
+    cb_DayOff[i] = new QCheckBox(QStringLiteral("Выходной"), group);
+    cb_DayOff[i]->setObjectName(QStringLiteral("CheckBox%1").arg(d + 1));
+    connect(cb_DayOff[i], &QCheckBox::clicked, this, [this, d] { DayOffClicked(d + 1); });
+    grid->addWidget(me_DayStart[i], d + 1, 1);
+    grid->addWidget(me_DayEnd[i], d + 1, 2);
+    grid->addWidget(cb_DayOff[i], d + 1, 3);
+  }
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(kWeekdays + 1, 1);
+  auto* fill = new QVBoxLayout(tab);
+  fill->addWidget(group);
+  PageControl1->addTab(tab, QStringLiteral("Режим работы"));
+}
+
+void Ted_timetable::BuildHolidayTab() {
+  auto* tab = new QWidget;
+  auto* grid = new QGridLayout(tab);
+  grid->setVerticalSpacing(3);
+  grid->addWidget(MakeHeading(tab, QStringLiteral("Учитывать данные\nдля праздника")), 0, 0);
+  grid->addWidget(MakeHeading(tab, QStringLiteral("Дата начала\nпраздника")), 0, 1, 1, 2);
+  grid->addWidget(MakeHeading(tab, QStringLiteral("Дата конца\nпраздника")), 0, 3, 1, 2);
+  grid->addWidget(MakeHeading(tab, QStringLiteral("Стартовое меню\nпраздника")), 0, 5);
+  for (int h = 0; h < kHolidays; ++h) {
+    const std::size_t i = std::size_t(h);
+    ch_UseHoliday[i] = new QCheckBox(QStringLiteral("Праздник[%1]").arg(h), tab);
+    ch_UseHoliday[i]->setObjectName(QStringLiteral("ch_4%1").arg(h));
+    me_HolidayStart[i] = new QDateEdit(tab);
+    me_HolidayStart[i]->setObjectName(QStringLiteral("me_5%1").arg(h));
+    me_HolidayEnd[i] = new QDateEdit(tab);
+    me_HolidayEnd[i]->setObjectName(QStringLiteral("me_6%1").arg(h));
+    for (QDateEdit* picker : {me_HolidayStart[i], me_HolidayEnd[i]}) {
+      SetUpPicker(picker, PickerKind::DayOfYear);
+      auto* binding = new PickerBinding(picker, PickerKind::DayOfYear);
+      connect(binding, &PickerBinding::Stored, this, &Ted_timetable::RefreshCaption);
+      pickers_.push_back(binding);
+    }
+    cb_HolidayMenu[i] = MakeMenuList(tab, QStringLiteral("cb_7%1").arg(h));
+    grid->addWidget(ch_UseHoliday[i], h + 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("с"), tab), h + 1, 1);
+    grid->addWidget(me_HolidayStart[i], h + 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("по"), tab), h + 1, 3);
+    grid->addWidget(me_HolidayEnd[i], h + 1, 4);
+    grid->addWidget(cb_HolidayMenu[i], h + 1, 5);
+  }
+  grid->setColumnStretch(6, 1);
+  grid->setRowStretch(kHolidays + 1, 1);
+  PageControl1->addTab(tab, QStringLiteral("Праздники"));
+}
+
+void Ted_timetable::LoadObject(KT_TABLE& table) {
+  TKT_EDITOR::LoadObject(table);
+  RefreshCaption();
+  const QStringList menus = VisibleCaptions(ListAbove(table, schema::kMenusTable.name));
+
+  for (int p = 0; p < kPeriods; ++p) {
+    const std::size_t i = std::size_t(p);
+    const std::string suffix = kPeriodDefs[i].suffix;
+    ReplaceItems(cb_PeriodMenu[i], menus);
+    Binder().BindCombo(cb_PeriodMenu[i], table, suffix + "Menu");
+    // Typing over a selection is judged on the text the key will leave.
+    const EditOptions options{TypingText::WithoutSelection, false};
+    Binder().BindEdit(me_PeriodRings[i], table, suffix + "NRings", options);
+    Binder().BindEdit(me_PeriodOperNum[i], table, suffix + "OperNum", options);
+  }
+
+  std::size_t next = 0;
+  for (int d = 1; d <= kWeekdays; ++d) {
+    for (const char* key : {"DayStart[", "DayEnd["}) {
+      BindPicker(*pickers_[next++], table, Indexed(key, d));
+    }
+    ShowDayOff(d);
+  }
+
+  for (int h = 0; h < kHolidays; ++h) {
+    const std::size_t i = std::size_t(h);
+    Binder().BindCheck(ch_UseHoliday[i], table, Indexed("UseHoliday[", h));
+    for (const char* key : {"HolidayStart[", "HolidayEnd["}) {
+      BindPicker(*pickers_[next++], table, Indexed(key, h));
+    }
+    ReplaceItems(cb_HolidayMenu[i], menus);
+    Binder().BindCombo(cb_HolidayMenu[i], table, Indexed("HolidayMenu[", h));
+  }
+
+  ReplaceItems(cb_Copy, VisibleCaptions(ListAbove(table, schema::kTimetablesTable.name)));
+  cb_Copy->setCurrentIndex(-1);
+}
+
+void Ted_timetable::HidePage() {
+  TKT_EDITOR::HidePage();
+  for (PickerBinding* binding : pickers_) binding->Unbind();
+}
+
+void Ted_timetable::ShowDayOff(int weekday) {
+  const std::size_t i = std::size_t(weekday - 1);
+  const KT_TABLE* table = ShownObject();
+  const KT_RECORD* start = table ? table->FindRecord(Indexed("DayStart[", weekday)) : nullptr;
+  const KT_RECORD* end = table ? table->FindRecord(Indexed("DayEnd[", weekday)) : nullptr;
+  const bool dayOff = start && end && start->GetDisplayText() == kDayOffTime && end->GetDisplayText() == kDayOffTime;
+  cb_DayOff[i]->setChecked(dayOff);
+  cb_DayOff[i]->setEnabled(start && end);
+  me_DayStart[i]->setEnabled(start && !dayOff);
+  me_DayEnd[i]->setEnabled(end && !dayOff);
+}
+
+void Ted_timetable::DayOffClicked(int weekday) {
+  const std::size_t i = std::size_t(weekday - 1);
+  KT_TABLE* table = ShownObject();
+  if (!table) return;
+  if (cb_DayOff[i]->isChecked()) {
+    for (const char* key : {"DayStart[", "DayEnd["}) {
+      if (KT_RECORD* record = table->FindRecord(Indexed(key, weekday))) record->SetText(kDayOffTime);
+    }
+    for (PickerBinding* binding : {pickers_[2 * i], pickers_[2 * i + 1]}) binding->Refresh();
+    ShowDayOff(weekday);
+  } else {
+    me_DayStart[i]->setEnabled(true);
+    me_DayEnd[i]->setEnabled(true);
+  }
+  RefreshCaption();
+}
+
+void Ted_timetable::CopyFrom(int position) {
+  KT_TABLE* target = ShownObject();
+  KT_TABLE* source = target ? VisibleChildAt(ListAbove(*target, schema::kTimetablesTable.name), position) : nullptr;
+  if (!target || !source) return;
+  // Timetables are named after their lines ("линия 2"): the question names the source as the timetable
+  // of its line.
+  const std::string targetCaption = target->GetDescription();
+  const std::string question = "Копировать данные из расписания " + source->GetDescription() + " в " +
+                               targetCaption.substr(0, targetCaption.find(':')) + "?";
+  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) {
+    for (int i = 0; i < source->RecordCount() && i < target->RecordCount(); ++i) {
+      target->RecordAt(i)->SetValue(source->RecordAt(i)->GetValue());
+    }
+  }
+  LoadObject(*target);
+}
+
+}  // namespace quillon
