@@ -18,7 +18,11 @@ class TKT_EDITOR;
 class Ted_base;
 class Ted_empty;
 class Ted_exttable;
+class Ted_mailbox;
 class Ted_menu;
+class Ted_msgtable;
+class Ted_sysparam;
+class Ted_timetable;
 class Tfrm_spec;
 
 class EditorPages {
@@ -38,6 +42,10 @@ class EditorPages {
   Ted_empty& Empty() const { return *empty_; }
   Ted_exttable& ExtTable() const { return *extTable_; }
   Ted_menu& Menu() const { return *menu_; }
+  Ted_sysparam& SysParam() const { return *sysParam_; }
+  Ted_timetable& Timetable() const { return *timetable_; }
+  Ted_msgtable& MsgTable() const { return *msgTable_; }
+  Ted_mailbox& Mailbox() const { return *mailbox_; }
   Tfrm_spec& Spec() const { return *spec_; }
 
  private:
@@ -46,6 +54,10 @@ class EditorPages {
   QPointer<Ted_empty> empty_;
   QPointer<Ted_exttable> extTable_;
   QPointer<Ted_menu> menu_;
+  QPointer<Ted_sysparam> sysParam_;
+  QPointer<Ted_timetable> timetable_;
+  QPointer<Ted_msgtable> msgTable_;
+  QPointer<Ted_mailbox> mailbox_;
   QPointer<Tfrm_spec> spec_;
 };
 
