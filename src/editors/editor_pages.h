@@ -6,8 +6,17 @@
 
 #include <QPointer>
 
-class QWidget;
+// The accessors below hand out the pages themselves, so their classes must be complete here.
+#include "editors/ted_base.h"
+#include "editors/ted_exttable.h"
+#include "editors/ted_mailbox.h"
+#include "editors/ted_menu.h"
+#include "editors/ted_msgtable.h"
+#include "editors/ted_sysparam.h"
+#include "editors/ted_timetable.h"
+#include "editors/tfrm_spec.h"
 
+class QWidget;
 
 namespace quillon {
 
@@ -15,15 +24,6 @@ class EditorContext;
 class KT_TABLE;
 class NumberEntry;
 class TKT_EDITOR;
-class Ted_base;
-class Ted_empty;
-class Ted_exttable;
-class Ted_mailbox;
-class Ted_menu;
-class Ted_msgtable;
-class Ted_sysparam;
-class Ted_timetable;
-class Tfrm_spec;
 
 class EditorPages {
  public:
