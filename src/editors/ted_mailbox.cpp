@@ -48,7 +48,8 @@ QGridLayout* AddGroupTab(QTabWidget* tabs, const QString& caption, bool boldMaro
   auto* tab = new QWidget;
   auto* group = new QGroupBox(caption, tab);
   if (boldMaroon) {
-    group->setStyleSheet(QStringLiteral("QGroupBox { color: maroon; font-weight: bold; }"));
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { color: maroon; font-weight: bold; }"));
   }
   auto* fill = new QVBoxLayout(tab);
   fill->addWidget(group);

@@ -65,9 +65,11 @@ Ted_msgtable::Ted_msgtable(EditorContext& context, QWidget* parent) : TKT_EDITOR
   sg_Messages->verticalHeader()->setDefaultSectionSize(rowHeight);
   sg_Messages->setColumnWidth(0, 343);
   sg_Messages->horizontalHeader()->setStretchLastSection(true);
-  sg_Messages->setMinimumWidth(343 + 202 + 4);
-  sg_Messages->setFixedHeight(sg_Messages->horizontalHeader()->sizeHint().height() + kMessages * rowHeight + 4);
+  sg_Messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // All six rows in view, no scrolling.
   sg_Messages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg_Messages->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  sg_Messages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (int row = 0; row < kMessages; ++row) {
     sg_Messages->setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(kMessageDefs[std::size_t(row)].caption)));
     sg_Messages->setItem(row, 1, new QTableWidgetItem);
@@ -84,7 +86,6 @@ Ted_msgtable::Ted_msgtable(EditorContext& context, QWidget* parent) : TKT_EDITOR
   QPalette memo = mem_Desc->palette();
   memo.setColor(QPalette::Base, palette().color(QPalette::Window));
   mem_Desc->setPalette(memo);
-  mem_Desc->setFixedHeight(fontMetrics().lineSpacing() * 5 + 8);
 
   voice = new VoiceFileField(Context(), GroupBox1);
   voice->lbl_Name->setText(QStringLiteral("Имя файла: "));
@@ -98,9 +99,8 @@ Ted_msgtable::Ted_msgtable(EditorContext& context, QWidget* parent) : TKT_EDITOR
 
   auto* column = new QVBoxLayout(GroupBox1);
   column->addWidget(sg_Messages);
-  column->addWidget(mem_Desc);
+  column->addWidget(mem_Desc, 1);
   column->addWidget(voice);
-  column->addStretch();
   auto* fill = new QVBoxLayout(pnl_middle);
   fill->setContentsMargins(4, 0, 4, 4);
   fill->addWidget(GroupBox1);
@@ -122,10 +122,7 @@ void Ted_msgtable::SelectMessage(int message) {
   if (sg_Messages->currentRow() != message - 1) sg_Messages->setCurrentCell(message - 1, 0);
   stCaption->setText(QStringLiteral("служебные сообщения"));
   const MessageDef& def = DefOf(message);
-  mem_Desc->clear();
-  mem_Desc->appendPlainText(QString::fromUtf8(def.description));
-  mem_Desc->appendPlainText(QString());
-  mem_Desc->appendPlainText(QString::fromUtf8(def.builtIn));
+  mem_Desc->setPlainText(QString::fromUtf8(def.description) + QStringLiteral("\n\n") + QString::fromUtf8(def.builtIn));
   const KT_TABLE* table = ShownObject();
   current_ = table ? table->FindRecord(def.key) : nullptr;
   if (current_) {

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +22,8 @@ namespace {
 constexpr int kCodeEditLength = 32;
 constexpr int kCodeEditWidth = 200;
 constexpr int kNumberEditWidth = 70;
+// Long captions of the command codes wrap onto a second line rather than push the edits off the page.
+constexpr int kCodeCaptionWidth = 260;
 
 constexpr std::array<const char*, 13> kCodeKeys{
     "\u0421odeXferLocal", "CodeReturnLocal", "CodeXferCOCall", "CodeReturnCOCall", "COCallMask",
@@ -72,12 +74,12 @@ Ted_sysparam::Ted_sysparam(EditorContext& context, QWidget* parent) : TKT_EDITOR
   BuildCodesTab();
 }
 
-QPushButton* Ted_sysparam::MakeSpecialButton(QWidget* parent, const QString& name, QLineEdit* edit) {
-  auto* button = new QPushButton(QStringLiteral("*#"), parent);
+QToolButton* Ted_sysparam::MakeSpecialButton(QWidget* parent, const QString& name, QLineEdit* edit) {
+  auto* button = new QToolButton(parent);
+  button->setText(QStringLiteral("*#"));
   button->setObjectName(name);
   button->setToolTip(QStringLiteral("Редактор спец. комбинаций"));
-  button->setFixedWidth(30);
-  connect(button, &QPushButton::clicked, this, [this, edit] { OpenSpecial(edit); });
+  connect(button, &QToolButton::clicked, this, [this, edit] { OpenSpecial(edit); });
   return button;
 }
 
@@ -178,6 +180,8 @@ void Ted_sysparam::BuildCodesTab() {
     const int number = kCodeNumbers[i];
     row.edit = MakeEdit(commands, QStringLiteral("ed_%1").arg(number), kCodeEditWidth, kCodeEditLength);
     row.label = MakeLabel(commands, QStringLiteral("lb_%1").arg(number), row.edit);
+    row.label->setWordWrap(true);
+    row.label->setFixedWidth(kCodeCaptionWidth);
     row.button = MakeSpecialButton(commands, QStringLiteral("bt_%1").arg(number), row.edit);
     grid->addWidget(row.label, int(i), 0);
     grid->addWidget(row.edit, int(i), 1);

@@ -11,7 +11,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QTabWidget;
 
 namespace quillon {
@@ -29,7 +29,7 @@ class Ted_sysparam : public TKT_EDITOR {
     const char* key;
     QLabel* label = nullptr;
     QLineEdit* edit = nullptr;
-    QPushButton* button = nullptr;
+    QToolButton* button = nullptr;
   };
   // The special-combination editor of the code whose row the button belongs to.
   void OpenSpecial(QLineEdit* edit);
@@ -43,7 +43,7 @@ class Ted_sysparam : public TKT_EDITOR {
   QLabel* lb_password3;
   QLineEdit* ed_password3;
   QLineEdit* ed_05;
-  QPushButton* bt_05;
+  QToolButton* bt_05;
   // "Режим работы"
   RadioGroup rg_SeparateTimetables;
   // "Интерфейс"
@@ -65,7 +65,7 @@ class Ted_sysparam : public TKT_EDITOR {
   void BuildModeTab();
   void BuildInterfaceTab();
   void BuildCodesTab();
-  QPushButton* MakeSpecialButton(QWidget* parent, const QString& name, QLineEdit* edit);
+  QToolButton* MakeSpecialButton(QWidget* parent, const QString& name, QLineEdit* edit);
 };
 
 }  // namespace quillon

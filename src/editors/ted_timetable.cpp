@@ -25,9 +25,9 @@ namespace quillon {
 namespace {
 
 constexpr int kMaxDropDownLines = 20;
-constexpr int kMenuWidth = 200;
-constexpr int kRingsWidth = 110;
-constexpr int kOperatorWidth = 170;
+constexpr int kMenuWidth = 180;
+constexpr int kColumnWidth = 160;
+constexpr int kRingsWidth = 60;
 constexpr const char* kDayOffTime = "00:00";
 
 struct PeriodDef {
@@ -54,11 +54,10 @@ QComboBox* MakeMenuList(QWidget* parent, const QString& name) {
   return combo;
 }
 
-// A column heading: fixed two-line text.
-QLabel* MakeHeading(QWidget* parent, const QString& text, int width = 0) {
+// A column heading: fixed text of one or two lines.
+QLabel* MakeHeading(QWidget* parent, const QString& text) {
   auto* heading = new QLabel(text, parent);
   heading->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  if (width > 0) heading->setFixedWidth(width);
   return heading;
 }
 
@@ -105,34 +104,40 @@ Ted_timetable::Ted_timetable(EditorContext& context, QWidget* parent) : TKT_EDIT
 void Ted_timetable::BuildMainTab() {
   auto* tab = new QWidget;
   auto* column = new QVBoxLayout(tab);
-  auto* headings = new QHBoxLayout;
-  // The headings stand over the controls of the groups below, which are indented by the group frame.
-  headings->setContentsMargins(12, 0, 12, 0);
-  headings->addWidget(MakeHeading(tab, QStringLiteral("Стартовое меню"), kMenuWidth));
-  headings->addWidget(MakeHeading(tab, QStringLiteral("Число звонков до ответа \nна вызов"), kRingsWidth + 40));
-  headings->addWidget(MakeHeading(tab, QStringLiteral("Номер телефона\nоператора"), kOperatorWidth));
-  headings->addStretch();
+  // The headings stand over the columns of the three groups: the same column widths and margins.
+  const QMargins margins(8, 4, 8, 6);
+  auto alignColumns = [margins](QGridLayout* grid) {
+    grid->setContentsMargins(margins);
+    grid->setColumnMinimumWidth(0, kMenuWidth);
+    grid->setColumnMinimumWidth(1, kColumnWidth);
+    grid->setColumnMinimumWidth(2, kColumnWidth);
+    grid->setColumnStretch(3, 1);
+  };
+  auto* headings = new QGridLayout;
+  alignColumns(headings);
+  headings->setContentsMargins(margins.left(), 0, margins.right(), 0);
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Стартовое меню")), 0, 0);
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Число звонков до ответа \nна вызов")), 0, 1);
+  headings->addWidget(MakeHeading(tab, QStringLiteral("Номер телефона\nоператора")), 0, 2);
   column->addLayout(headings);
 
   for (int p = 0; p < kPeriods; ++p) {
-    const PeriodDef& def = kPeriodDefs[std::size_t(p)];
+    const std::size_t i = std::size_t(p);
+    const PeriodDef& def = kPeriodDefs[i];
     auto* group = new QGroupBox(QString::fromUtf8(def.title), tab);
     const QString suffix = QString::fromUtf8(def.suffix);
-    cb_PeriodMenu[std::size_t(p)] = MakeMenuList(group, QStringLiteral("cb_%1Menu").arg(suffix));
-    me_PeriodRings[std::size_t(p)] = new QLineEdit(group);
-    me_PeriodRings[std::size_t(p)]->setObjectName(QStringLiteral("me_%1NRings").arg(suffix));
-    me_PeriodRings[std::size_t(p)]->setFixedWidth(kRingsWidth);
-    me_PeriodOperNum[std::size_t(p)] = new QLineEdit(group);
-    me_PeriodOperNum[std::size_t(p)]->setObjectName(QStringLiteral("me_%1OperNum").arg(suffix));
-    me_PeriodOperNum[std::size_t(p)]->setFixedWidth(kOperatorWidth);
-    auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(6, 4, 6, 6);
-    row->addWidget(cb_PeriodMenu[std::size_t(p)]);
-    row->addSpacing(6);
-    row->addWidget(me_PeriodRings[std::size_t(p)]);
-    row->addSpacing(40);
-    row->addWidget(me_PeriodOperNum[std::size_t(p)]);
-    row->addStretch();
+    cb_PeriodMenu[i] = MakeMenuList(group, QStringLiteral("cb_%1Menu").arg(suffix));
+    me_PeriodRings[i] = new QLineEdit(group);
+    me_PeriodRings[i]->setObjectName(QStringLiteral("me_%1NRings").arg(suffix));
+    me_PeriodRings[i]->setFixedWidth(kRingsWidth);
+    me_PeriodOperNum[i] = new QLineEdit(group);
+    me_PeriodOperNum[i]->setObjectName(QStringLiteral("me_%1OperNum").arg(suffix));
+    me_PeriodOperNum[i]->setFixedWidth(kColumnWidth);
+    auto* row = new QGridLayout(group);
+    alignColumns(row);
+    row->addWidget(cb_PeriodMenu[i], 0, 0, Qt::AlignLeft);
+    row->addWidget(me_PeriodRings[i], 0, 1, Qt::AlignLeft);
+    row->addWidget(me_PeriodOperNum[i], 0, 2, Qt::AlignLeft);
     column->addWidget(group);
   }
   column->addStretch();
@@ -177,6 +182,7 @@ void Ted_timetable::BuildHolidayTab() {
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
   grid->setVerticalSpacing(3);
+  grid->setHorizontalSpacing(10);
   grid->addWidget(MakeHeading(tab, QStringLiteral("Учитывать данные\nдля праздника")), 0, 0);
   grid->addWidget(MakeHeading(tab, QStringLiteral("Дата начала\nпраздника")), 0, 1, 1, 2);
   grid->addWidget(MakeHeading(tab, QStringLiteral("Дата конца\nпраздника")), 0, 3, 1, 2);

@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -158,7 +158,7 @@ TEST_F(SysParamPageTest, CombinationButtonsOpenTheEditorOfTheirRow) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row[0]);
     table.FindRecord(row[2])->Value().SetValueForm(&form);
-    auto* button = page.findChild<QPushButton*>(QString::fromLatin1(row[0]));
+    auto* button = page.findChild<QToolButton*>(QString::fromLatin1(row[0]));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("*#"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Редактор спец. комбинаций"));
