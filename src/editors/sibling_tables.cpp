@@ -1,10 +1,14 @@
 #include "editors/sibling_tables.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 
+#include "editors/field_binding.h"
 #include "editors/qt_text.h"
 #include "model/kt_table.h"
+#include "model/text.h"
 
 namespace quillon {
 
@@ -38,6 +42,33 @@ void ReplaceItems(QComboBox* combo, const QStringList& items) {
   const QSignalBlocker block(combo);
   combo->clear();
   combo->addItems(items);
+}
+
+void CopyRecords(const KT_TABLE& source, KT_TABLE& target, std::initializer_list<std::string_view> skippedKeys) {
+  for (int i = 0; i < source.RecordCount() && i < target.RecordCount(); ++i) {
+    const std::string key = source.KeyAt(i);
+    bool skipped = false;
+    for (const std::string_view skippedKey : skippedKeys) skipped = skipped || EqualsIgnoreCase(key, skippedKey);
+    if (!skipped) target.RecordAt(i)->SetValue(source.RecordAt(i)->GetValue());
+  }
+}
+
+CopyChooser AddCopyChooser(QWidget* header, const QString& labelName) {
+  constexpr int kMaxDropDownLines = 20;
+  CopyChooser chooser;
+  chooser.label = new QLabel(QStringLiteral("Копировать из:"), header);
+  chooser.label->setObjectName(labelName);
+  chooser.list = new QComboBox(header);
+  chooser.list->setObjectName(QStringLiteral("cb_Copy"));
+  chooser.list->setMaxVisibleItems(kMaxDropDownLines);
+  chooser.list->setMinimumWidth(150);
+  MakeListOnly(chooser.list);
+  chooser.label->setBuddy(chooser.list);
+  if (auto* row = qobject_cast<QHBoxLayout*>(header->layout())) {
+    row->addWidget(chooser.label);
+    row->addWidget(chooser.list);
+  }
+  return chooser;
 }
 
 }  // namespace quillon

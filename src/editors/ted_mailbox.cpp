@@ -34,13 +34,14 @@ constexpr const char* kOwnerKey = "OwnerNum";
 constexpr const char* kPasswordKey = "Pwd";
 constexpr const char* kFreeMark = "свободен";
 
-QFont VerdanaBlack(QWidget* widget) {
+void UseVerdanaBlack(QWidget* widget) {
   QFont font(QStringLiteral("Verdana"));
   font.setPixelSize(11);
+  widget->setFont(font);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Text, Qt::black);
   widget->setPalette(palette);
-  return font;
 }
 
 // A tab holding one titled group; the group's layout is a grid of label and control rows.
@@ -104,19 +105,11 @@ std::string CharsFrom(const std::string& text, std::size_t first) {
 Ted_mailbox::Ted_mailbox(EditorContext& context, QWidget* parent) : TKT_EDITOR(context, parent) {
   setObjectName(QStringLiteral("ed_mailbox"));
 
-  lb_Copy = new QLabel(QStringLiteral("Копировать из:"), pnl_top);
-  lb_Copy->setObjectName(QStringLiteral("lb_Copy"));
-  lb_Copy->setFont(VerdanaBlack(lb_Copy));
-  cb_Copy = new QComboBox(pnl_top);
-  cb_Copy->setObjectName(QStringLiteral("cb_Copy"));
-  cb_Copy->setFont(VerdanaBlack(cb_Copy));
-  cb_Copy->setMinimumWidth(150);
-  MakeListOnly(cb_Copy);
-  lb_Copy->setBuddy(cb_Copy);
-  if (auto* top = qobject_cast<QHBoxLayout*>(pnl_top->layout())) {
-    top->addWidget(lb_Copy);
-    top->addWidget(cb_Copy);
-  }
+  const CopyChooser chooser = AddCopyChooser(pnl_top, QStringLiteral("lb_Copy"));
+  lb_Copy = chooser.label;
+  cb_Copy = chooser.list;
+  UseVerdanaBlack(lb_Copy);
+  UseVerdanaBlack(cb_Copy);
   connect(cb_Copy, &QComboBox::textActivated, this, &Ted_mailbox::CopyFrom);
 
   PageControl1 = new QTabWidget(pnl_middle);
@@ -299,13 +292,8 @@ void Ted_mailbox::CopyFrom(const QString& chosen) {
   const std::string targetCaption = target->GetDescription();
   const std::string question =
       "Копировать данные из " + sourceName + " в " + targetCaption.substr(0, targetCaption.find(':')) + "?";
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) {
-    for (int j = 0; j < source->RecordCount() && j < target->RecordCount(); ++j) {
-      const std::string key = source->KeyAt(j);
-      if (EqualsIgnoreCase(key, kOwnerKey) || EqualsIgnoreCase(key, kPasswordKey)) continue;
-      target->RecordAt(j)->SetValue(source->RecordAt(j)->GetValue());
-    }
-  }
+  // A copy never takes over the other mailbox's owner or password.
+  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target, {kOwnerKey, kPasswordKey});
   LoadObject(*target);
 }
 

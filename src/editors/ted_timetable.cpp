@@ -77,18 +77,9 @@ void BindPicker(PickerBinding& binding, KT_TABLE& table, const std::string& key)
 Ted_timetable::Ted_timetable(EditorContext& context, QWidget* parent) : TKT_EDITOR(context, parent) {
   setObjectName(QStringLiteral("ed_timetable"));
 
-  Label17 = new QLabel(QStringLiteral("Копировать из:"), pnl_top);
-  Label17->setObjectName(QStringLiteral("Label17"));
-  cb_Copy = new QComboBox(pnl_top);
-  cb_Copy->setObjectName(QStringLiteral("cb_Copy"));
-  cb_Copy->setMaxVisibleItems(kMaxDropDownLines);
-  cb_Copy->setMinimumWidth(150);
-  MakeListOnly(cb_Copy);
-  Label17->setBuddy(cb_Copy);
-  if (auto* top = qobject_cast<QHBoxLayout*>(pnl_top->layout())) {
-    top->addWidget(Label17);
-    top->addWidget(cb_Copy);
-  }
+  const CopyChooser chooser = AddCopyChooser(pnl_top, QStringLiteral("Label17"));
+  Label17 = chooser.label;
+  cb_Copy = chooser.list;
   connect(cb_Copy, &QComboBox::activated, this, &Ted_timetable::CopyFrom);
 
   PageControl1 = new QTabWidget(pnl_middle);
@@ -295,11 +286,7 @@ void Ted_timetable::CopyFrom(int position) {
   const std::string targetCaption = target->GetDescription();
   const std::string question = "Копировать данные из расписания " + source->GetDescription() + " в " +
                                targetCaption.substr(0, targetCaption.find(':')) + "?";
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) {
-    for (int i = 0; i < source->RecordCount() && i < target->RecordCount(); ++i) {
-      target->RecordAt(i)->SetValue(source->RecordAt(i)->GetValue());
-    }
-  }
+  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
   LoadObject(*target);
 }
 
