@@ -94,6 +94,17 @@ TEST_F(MailboxPageTest, CancellingTheCreationLeavesTheMailboxFree) {
   EXPECT_EQ(Mailbox(2).State(), KT_TABLE::kStateNotMarked);
 }
 
+TEST_F(MailboxPageTest, ARefusedOwnerNumberLeavesTheMailboxFree) {
+  Create(2, "20x1");
+  EXPECT_EQ(Stored(2, "OwnerNum"), "-");
+  EXPECT_EQ(Stored(2, "Pwd"), "00");
+  ASSERT_FALSE(prompt.messages.empty());
+  EXPECT_NE(prompt.messages[0].find("OwnerNum"), std::string::npos);
+  EXPECT_TRUE(page.bt_CreateMailbox->isVisible());
+  EXPECT_FALSE(page.PageControl1->isVisible());
+  EXPECT_EQ(page.stCaption->text(), QStringLiteral("ящик 2: свободен"));
+}
+
 TEST_F(MailboxPageTest, DeletingFreesTheMailboxAndCreatingAgainShowsItsSettings) {
   ASSERT_TRUE(testing::WriteWav(context.temp.path() + "/greet.wav"));
   Create(1, "201");
