@@ -1,6 +1,11 @@
 # quillon_warnings: the warning set every target of the project builds with.
 add_library(quillon_warnings INTERFACE)
-target_compile_options(quillon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(quillon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(quillon_warnings INTERFACE -Wshadow=local)
+else()
+  target_compile_options(quillon_warnings INTERFACE -Wshadow-uncaptured-local)
+endif()
 if(QUILLON_WERROR)
   target_compile_options(quillon_warnings INTERFACE -Werror)
 endif()

@@ -3,6 +3,7 @@
 # Makes a 10-minute 44.1 kHz stereo 16-bit WAV, converts it to the device format with quillon-cli and
 # to IMA ADPCM at 8000 Hz mono with sox, best of three runs each, and prints one line:
 #   wav2ktm: quillon-cli X.XXs, sox Y.YYs, ratio R (target <= 0.50), peak memory M MB (target < 10)
+# Times are CPU seconds (user + system): on a shared machine, wall time measures the neighbours.
 set -euo pipefail
 cli=${1:-build/quillon-cli}
 command -v sox >/dev/null || { echo "wav2ktm bench: sox is not installed" >&2; exit 1; }
@@ -14,17 +15,18 @@ trap 'rm -rf "$work"' EXIT
 sox -n -r 44100 -c 2 -b 16 "$work/in.wav" synth 600 sine 200-3000 pinknoise vol 0.4 2>/dev/null
 cat "$work/in.wav" >/dev/null  # into the page cache for both contenders
 
-# best_of NAME COMMAND...: fastest wall time of three runs in seconds; the peak RSS (KiB) of that run
+# best_of NAME COMMAND...: least CPU time of three runs in seconds; the peak RSS (KiB) of that run
 # goes to $work/NAME.rss.
 best_of() {
   local name=$1 best="" rss=0
   shift
   for _ in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt" || {
+    /usr/bin/time -f '%U %S %M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt" || {
       cat "$work/err.txt" >&2
       return 1
     }
-    read -r seconds kib <"$work/time.txt"
+    read -r user system kib <"$work/time.txt"
+    seconds=$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')
     if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
       best=$seconds
       rss=$kib

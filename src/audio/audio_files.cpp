@@ -20,7 +20,9 @@ std::filesystem::path PartialName(const std::filesystem::path& target) {
   return partial;
 }
 
-FileConversionResult Fail(int code, std::string error) { return {code, std::move(error)}; }
+FileConversionResult Fail(int code, std::string error) {
+  return {code, std::move(error)};
+}
 
 FileConversionResult ConvertFile(const std::filesystem::path& from, const std::filesystem::path& to,
                                  const Converter& convert, const ConversionProgress& progress) {

@@ -6,42 +6,11 @@
 #include <string>
 
 #include "audio/byte_stream.h"
-#include "audio/ima_adpcm.h"
 #include "audio/filtered_samples.h"
+#include "audio/resampler.h"
 #include "audio/wav_reader.h"
 
 namespace quillon {
-namespace {
-
-constexpr std::uint32_t kDeviceRate = 8000;
-constexpr double kOutPeriod = 0.000125;
-
-// Packs codes two to a byte, the first in the high half; an unpaired last code is dropped.
-class CodePacker {
- public:
-  explicit CodePacker(ByteWriter& out) : out_(out) {}
-  void Add(std::uint8_t code) {
-    if (!half_) {
-      high_ = static_cast<std::uint8_t>(code << 4);
-      half_ = true;
-    } else {
-      out_.Put(static_cast<std::uint8_t>(high_ | code));
-      half_ = false;
-    }
-  }
-
- private:
-  ByteWriter& out_;
-  std::uint8_t high_ = 0;
-  bool half_ = false;
-};
-
-int Truncate(double output) {
-  // Clamped first, so the conversion to int is always defined; the cast truncates toward zero.
-  return static_cast<int>(std::clamp(output, -32768.0, 32767.0));
-}
-
-}  // namespace
 
 int ConvertWavToDevice(std::istream& source, std::ostream& target, const ConversionProgress& progress) {
   ByteReader in(source);
@@ -54,20 +23,15 @@ int ConvertWavToDevice(std::istream& source, std::ostream& target, const Convers
   SayProgress(progress, "Sampling rate: %lld\r\n", rate);
 
   // The first two samples are taken as they are; the filter sees only the samples after them.
-  WavSample sample = ReadWavSample(in, format);
-  if (sample.result != wvOk) return wvBadData;
-  double cur = sample.value;
-  double next = cur;
-  std::int64_t remaining = frames - 1;
-  if (frames > 1) {
-    sample = ReadWavSample(in, format);
-    if (sample.result != wvOk) return wvBadData;
-    next = sample.value;
-    remaining = frames - 2;
-  }
+  const WavSample first = ReadWavSample(in, format);
+  if (first.result != wvOk) return wvBadData;
+  const WavSample second = frames > 1 ? ReadWavSample(in, format) : first;
+  if (second.result != wvOk) return wvBadData;
+  std::int64_t remaining = frames > 1 ? frames - 2 : 0;
+
   FilteredSamples samples(in, format, FilterFor(rate), remaining);
-  std::span<const double> block;
-  std::size_t blockPos = 0;
+  Resampler resampler(rate, first.value, second.value);
+  ByteWriter out(target);
 
   // "100 - countdown" percent is due when remaining reaches (remaining at start / 100) * countdown.
   const std::int64_t percentStep = remaining / 100;
@@ -75,55 +39,28 @@ int ConvertWavToDevice(std::istream& source, std::ostream& target, const Convers
   std::int64_t progressAt = percentStep * countdown;
   SayProgress(progress, "\r\nProgress: 0%%");
 
-  ByteWriter out(target);
-  CodePacker packer(out);
-  ImaState state;
-  auto emit = [&](double output) { packer.Add(ImaEncode(Truncate(output), state)); };
-
-  enum class Step { kGoOn, kEnd, kShort };
-  // Moves cur and next one input sample on; kEnd once the last sample has become next.
-  auto advance = [&]() {
-    if (remaining == 0) return Step::kEnd;
-    --remaining;
-    cur = next;
-    if (blockPos == block.size()) {
+  std::span<const double> block;
+  for (;;) {
+    if (block.empty() && remaining > 0) {
       block = samples.NextBlock();
-      blockPos = 0;
-      if (block.empty()) return Step::kShort;
+      if (block.empty()) return wvBadData;  // the data ends before its last frame
     }
-    next = block[blockPos++];
-    if (remaining == progressAt) {
+    // Each run stops at the next progress point (always ahead while samples remain).
+    const std::size_t want =
+        remaining > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(block.size(), remaining - progressAt)) : 0;
+    const std::size_t used = resampler.Run(block.first(want));
+    block = block.subspan(used);
+    remaining -= static_cast<std::int64_t>(used);
+    for (std::uint8_t byte : resampler.Packed()) out.Put(byte);
+    resampler.Drain();
+    if (used > 0 && remaining == progressAt) {
       SayProgress(progress, "\rProgress: %lld%%", 100 - countdown);
       --countdown;
       progressAt = percentStep * countdown;
     }
-    return Step::kGoOn;
-  };
-
-  Step step = Step::kGoOn;
-  if (rate == kDeviceRate) {
-    // One output per input: the two clocks move in step and never decide anything.
-    do {
-      emit(cur);
-      step = advance();
-    } while (step == Step::kGoOn);
-  } else {
-    const double inPeriod = 1.0 / static_cast<double>(rate);
-    double tIn = inPeriod;
-    double tOut = 0.0;
-    while (step == Step::kGoOn) {
-      // Every output due before the next input: e = (tIn - tOut) / inPeriod has the sign of the
-      // difference, so divide only when it is needed.
-      for (double gap = tIn - tOut; gap >= 0; gap = tIn - tOut) {
-        const double e = gap / inPeriod;
-        emit((1 - e) * next + e * cur);
-        tOut += kOutPeriod;
-      }
-      tIn += inPeriod;
-      step = advance();
-    }
+    // The last sample never becomes the current one: the conversion ends when it would.
+    if (remaining == 0 && resampler.Hungry()) break;
   }
-  if (step == Step::kShort) return wvBadData;
   out.Flush();
   const std::int64_t seconds = frames / rate;
   SayProgress(progress, "\r\nTotal time: %lldm %llds\r\n", seconds / 60, seconds % 60);

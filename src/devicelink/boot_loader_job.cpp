@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "devicelink/ymodem.h"
 
@@ -37,6 +38,11 @@ constexpr ResetStep kResetSteps[] = {
     {"Clearing mailboxes...", 40000, 65},          {"Deleting user files...", 60000, 85},
     {"All settings have been cleared.", 120000, 100},
 };
+
+// How a failed wait of the loader's dialogue ends the job.
+BootLoaderOutcome WaitFailure(int result) {
+  return result == trCancelled ? BootLoaderOutcome::Cancelled : BootLoaderOutcome::NoAnswer;
+}
 
 // Leaves the port closed whichever way the job ends.
 class ClosePortAtEnd {
@@ -122,6 +128,19 @@ BootLoaderJob::Start BootLoaderJob::CommonStart(const std::string& instruction, 
   return Start::Ready;
 }
 
+std::optional<BootLoaderOutcome> BootLoaderJob::Begin(const std::string& instruction) {
+  BootLoaderOutcome failure = BootLoaderOutcome::Cancelled;
+  switch (CommonStart(instruction, failure)) {
+    case Start::Cancelled:
+      return BootLoaderOutcome::Cancelled;
+    case Start::Failed:
+      return failure;
+    case Start::Ready:
+      break;
+  }
+  return std::nullopt;
+}
+
 BootLoaderOutcome BootLoaderJob::UploadFirmware(const std::string& firmwarePath) {
   ClosePortAtEnd closePort(session_.Port());
   const BootLoaderOutcome outcome = RunUpload(firmwarePath);
@@ -149,25 +168,14 @@ BootLoaderOutcome BootLoaderJob::UploadFirmware(const std::string& firmwarePath)
 }
 
 BootLoaderOutcome BootLoaderJob::RunUpload(const std::string& firmwarePath) {
-  BootLoaderOutcome failure = BootLoaderOutcome::Cancelled;
-  switch (CommonStart(kUploadInstruction, failure)) {
-    case Start::Cancelled:
-      return BootLoaderOutcome::Cancelled;
-    case Start::Failed:
-      return failure;
-    case Start::Ready:
-      break;
-  }
-  auto waitFailure = [](int result) {
-    return result == trCancelled ? BootLoaderOutcome::Cancelled : BootLoaderOutcome::NoAnswer;
-  };
+  if (std::optional<BootLoaderOutcome> ended = Begin(kUploadInstruction)) return *ended;
   const char* loaderOffer = ports_.IsUsb() ? "2\r\n" : "Press L to load new program";
-  if (int r = session_.WaitForText(loaderOffer, 0); r != trOk) return waitFailure(r);
+  if (int r = session_.WaitForText(loaderOffer, 0); r != trOk) return WaitFailure(r);
   session_.SendText("L");
-  if (int r = session_.WaitForText("Load new program(Y/N)?", 3000); r != trOk) return waitFailure(r);
+  if (int r = session_.WaitForText("Load new program(Y/N)?", 3000); r != trOk) return WaitFailure(r);
   session_.SendText("Y");
-  if (int r = session_.WaitForText("Start YModem upload", 3000); r != trOk) return waitFailure(r);
-  if (int r = session_.WaitForText("C", 3000); r != trOk) return waitFailure(r);
+  if (int r = session_.WaitForText("Start YModem upload", 3000); r != trOk) return WaitFailure(r);
+  if (int r = session_.WaitForText("C", 3000); r != trOk) return WaitFailure(r);
 
   panel_.SetInstruction("Файл: " + std::filesystem::path(firmwarePath).filename().string());
   panel_.ShowProgress(0);
@@ -200,24 +208,13 @@ BootLoaderOutcome BootLoaderJob::FullReset() {
 }
 
 BootLoaderOutcome BootLoaderJob::RunReset() {
-  BootLoaderOutcome failure = BootLoaderOutcome::Cancelled;
-  switch (CommonStart(kResetInstruction, failure)) {
-    case Start::Cancelled:
-      return BootLoaderOutcome::Cancelled;
-    case Start::Failed:
-      return failure;
-    case Start::Ready:
-      break;
-  }
-  auto waitFailure = [](int result) {
-    return result == trCancelled ? BootLoaderOutcome::Cancelled : BootLoaderOutcome::NoAnswer;
-  };
-  if (int r = session_.WaitForText("Launching program...", 0); r != trOk) return waitFailure(r);
+  if (std::optional<BootLoaderOutcome> ended = Begin(kResetInstruction)) return *ended;
+  if (int r = session_.WaitForText("Launching program...", 0); r != trOk) return WaitFailure(r);
   panel_.SetInstruction(kResetStarting);
-  if (int r = session_.WaitForText("Press R in 3s for repairs menu", 120000); r != trOk) return waitFailure(r);
+  if (int r = session_.WaitForText("Press R in 3s for repairs menu", 120000); r != trOk) return WaitFailure(r);
   session_.SendText("R");
   if (int r = session_.WaitForText("Enter RESET for full reset, REPAIR for file system repair", 3000); r != trOk) {
-    return waitFailure(r);
+    return WaitFailure(r);
   }
 
   // From here on the loader clears the settings whatever the program does.

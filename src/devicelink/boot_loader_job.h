@@ -5,6 +5,7 @@
 // knows the loader is about to speak. Every text, byte and time limit of the loader's dialogue is fixed
 // by the loader and must stay exactly as written here.
 
+#include <optional>
 #include <string>
 
 #include "devicelink/console_session.h"
@@ -49,6 +50,8 @@ class BootLoaderJob {
   enum class Start { Ready, Cancelled, Failed };
   // Waits for "Далее", opens the port, asks for the power cycle and follows the adapter through it.
   Start CommonStart(const std::string& instruction, BootLoaderOutcome& failure);
+  // The common start; the outcome when the job ended there.
+  std::optional<BootLoaderOutcome> Begin(const std::string& instruction);
   bool WaitForNext();
   // Polls the adapter until its presence equals present; false when the user cancelled.
   bool WaitForAdapter(bool present, std::string& path);

@@ -152,8 +152,8 @@ int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<vo
   const int entries = static_cast<int>(transferList.size());
   TransferReport& report = session_.Report();
   int errors = 0;
-  replacePolicy = FilePolicy::fpAsk;
-  deletePolicy = FilePolicy::fpAsk;
+  replacePolicy = initialReplacePolicy;
+  deletePolicy = initialDeletePolicy;
   for (int i = 0; i < entries; ++i) {
     KT_TABLE& table = *transferList[i].table;
     report.SelectEntry(i);

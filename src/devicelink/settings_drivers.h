@@ -37,7 +37,10 @@ class SettingsTransfer {
   bool loadFiles = true;
   // Where the voice files of the database live: a field's files are in messagesFolder/<object><code>/.
   std::filesystem::path messagesFolder;
-  // Per write run; both start at fpAsk.
+  // What a write run starts with (the window asks; the command line may decide in advance).
+  FilePolicy initialReplacePolicy = FilePolicy::fpAsk;
+  FilePolicy initialDeletePolicy = FilePolicy::fpAsk;
+  // The policies of the running write; the answers "for all" change them.
   FilePolicy replacePolicy = FilePolicy::fpAsk;
   FilePolicy deletePolicy = FilePolicy::fpAsk;
 

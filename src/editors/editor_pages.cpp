@@ -23,7 +23,8 @@ constexpr EditorPageKind kAllKinds[] = {EditorPageKind::Empty,    EditorPageKind
 }  // namespace
 
 EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& numberEntry)
-    : base_(new Ted_base(context, parent)),
+    : ownsPages_(parent == nullptr),
+      base_(new Ted_base(context, parent)),
       empty_(new Ted_empty(context, parent)),
       extTable_(new Ted_exttable(context, parent)),
       menu_(new Ted_menu(context, parent)),
@@ -52,7 +53,8 @@ EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& n
 
 EditorPages::~EditorPages() {
   for (EditorPageKind kind : kAllKinds) SetEditorPageFor(kind, nullptr);
-  if (KT_CODE::DefaultValueForm() == spec_.data()) KT_CODE::SetDefaultValueForm(nullptr);
+  if (KT_CODE::DefaultValueForm() == spec_) KT_CODE::SetDefaultValueForm(nullptr);
+  if (!ownsPages_) return;
   delete spec_;
   delete mailbox_;
   delete msgTable_;

@@ -4,19 +4,8 @@
 // whatever PageFor returns. The special-combination dialog is made here as well and becomes the value
 // form of every digit string.
 
-#include <QPointer>
-
-// The accessors below hand out the pages themselves, so their classes must be complete here.
-#include "editors/ted_base.h"
-#include "editors/ted_exttable.h"
-#include "editors/ted_mailbox.h"
-#include "editors/ted_menu.h"
-#include "editors/ted_msgtable.h"
-#include "editors/ted_sysparam.h"
-#include "editors/ted_timetable.h"
-#include "editors/tfrm_spec.h"
-
 class QWidget;
+
 
 namespace quillon {
 
@@ -24,6 +13,15 @@ class EditorContext;
 class KT_TABLE;
 class NumberEntry;
 class TKT_EDITOR;
+class Ted_base;
+class Ted_empty;
+class Ted_exttable;
+class Ted_mailbox;
+class Ted_menu;
+class Ted_msgtable;
+class Ted_sysparam;
+class Ted_timetable;
+class Tfrm_spec;
 
 class EditorPages {
  public:
@@ -49,16 +47,17 @@ class EditorPages {
   Tfrm_spec& Spec() const { return *spec_; }
 
  private:
-  // Owned by their parent widget when they have one, otherwise deleted here.
-  QPointer<Ted_base> base_;
-  QPointer<Ted_empty> empty_;
-  QPointer<Ted_exttable> extTable_;
-  QPointer<Ted_menu> menu_;
-  QPointer<Ted_sysparam> sysParam_;
-  QPointer<Ted_timetable> timetable_;
-  QPointer<Ted_msgtable> msgTable_;
-  QPointer<Ted_mailbox> mailbox_;
-  QPointer<Tfrm_spec> spec_;
+  // Owned by the parent widget when there is one (they go with the window), otherwise deleted here.
+  bool ownsPages_;
+  Ted_base* base_;
+  Ted_empty* empty_;
+  Ted_exttable* extTable_;
+  Ted_menu* menu_;
+  Ted_sysparam* sysParam_;
+  Ted_timetable* timetable_;
+  Ted_msgtable* msgTable_;
+  Ted_mailbox* mailbox_;
+  Tfrm_spec* spec_;
 };
 
 }  // namespace quillon

@@ -76,9 +76,10 @@ void MakeListOnly(QComboBox* combo) {
 
 FieldBinding::FieldBinding(QWidget* control) : QObject(control), control_(control) {}
 
-void FieldBinding::Attach(KT_RECORD& record) {
+void FieldBinding::Bind(KT_RECORD& record) {
   record_ = &record;
   if (control_) control_->setToolTip(HintOf(record));
+  Refresh();
 }
 
 void FieldBinding::ReturnFocus() {
@@ -94,11 +95,6 @@ EditBinding::EditBinding(QLineEdit* edit, EditOptions options) : FieldBinding(ed
 }
 
 QLineEdit* EditBinding::Edit() const { return static_cast<QLineEdit*>(control_.data()); }
-
-void EditBinding::Bind(KT_RECORD& record) {
-  Attach(record);
-  Refresh();
-}
 
 void EditBinding::Refresh() {
   if (record_ && Edit()) Edit()->setText(ToQt(record_->GetDisplayText()));
@@ -153,11 +149,6 @@ ComboBinding::ComboBinding(QComboBox* combo) : FieldBinding(combo) {
   connect(combo, &QComboBox::activated, this, [this] { Store(); });
 }
 
-void ComboBinding::Bind(KT_RECORD& record) {
-  Attach(record);
-  Refresh();
-}
-
 void ComboBinding::Refresh() {
   auto* combo = static_cast<QComboBox*>(control_.data());
   if (!record_ || !combo) return;
@@ -181,11 +172,6 @@ bool ComboBinding::Store() {
 
 RadioBinding::RadioBinding(QWidget* box, QButtonGroup* group) : FieldBinding(box), group_(group) {
   connect(group, &QButtonGroup::idClicked, this, [this] { Store(); });
-}
-
-void RadioBinding::Bind(KT_RECORD& record) {
-  Attach(record);
-  Refresh();
 }
 
 void RadioBinding::Refresh() {
@@ -219,11 +205,6 @@ bool RadioBinding::Store() {
 
 CheckBinding::CheckBinding(QCheckBox* box) : FieldBinding(box) {
   connect(box, &QCheckBox::clicked, this, [this] { Store(); });
-}
-
-void CheckBinding::Bind(KT_RECORD& record) {
-  Attach(record);
-  Refresh();
 }
 
 void CheckBinding::Refresh() {

@@ -39,6 +39,8 @@ class FieldBinding : public QObject {
   explicit FieldBinding(QWidget* control);
 
   KT_RECORD* Record() const { return record_; }
+  // Makes the record the control's tag, its value's description the hint, and shows the value.
+  void Bind(KT_RECORD& record);
   // Forget the record: the control then stores nothing (its table may be about to go away).
   void Unbind() { record_ = nullptr; }
   // Shows the record's value in the control again.
@@ -49,7 +51,6 @@ class FieldBinding : public QObject {
   void Stored(bool accepted);
 
  protected:
-  void Attach(KT_RECORD& record);
   // Puts the focus back into the control once the focus change in progress has finished.
   void ReturnFocus();
 
@@ -63,7 +64,6 @@ class EditBinding : public FieldBinding {
 
  public:
   EditBinding(QLineEdit* edit, EditOptions options);
-  void Bind(KT_RECORD& record);
   void SetOptions(EditOptions options) { options_ = options; }
   void Refresh() override;
   // What leaving the edit does; the result of the record's SetText.
@@ -83,7 +83,6 @@ class ComboBinding : public FieldBinding {
 
  public:
   explicit ComboBinding(QComboBox* combo);
-  void Bind(KT_RECORD& record);
   void Refresh() override;
   bool Store();
 };
@@ -94,7 +93,6 @@ class RadioBinding : public FieldBinding {
 
  public:
   RadioBinding(QWidget* box, QButtonGroup* group);
-  void Bind(KT_RECORD& record);
   void Refresh() override;
   bool Store();
 
@@ -108,7 +106,6 @@ class CheckBinding : public FieldBinding {
 
  public:
   explicit CheckBinding(QCheckBox* box);
-  void Bind(KT_RECORD& record);
   void Refresh() override;
   bool Store();
 };

@@ -33,11 +33,6 @@ PickerBinding::PickerBinding(QDateTimeEdit* picker, PickerKind kind) : FieldBind
 
 QDateTimeEdit* PickerBinding::Picker() const { return static_cast<QDateTimeEdit*>(control_.data()); }
 
-void PickerBinding::Bind(KT_RECORD& record) {
-  Attach(record);
-  Refresh();
-}
-
 void PickerBinding::Refresh() {
   QDateTimeEdit* picker = Picker();
   if (!record_ || !picker) return;

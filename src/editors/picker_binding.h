@@ -19,7 +19,6 @@ class PickerBinding : public FieldBinding {
 
  public:
   PickerBinding(QDateTimeEdit* picker, PickerKind kind);
-  void Bind(KT_RECORD& record);
   void Refresh() override;
   // What leaving the picker does; the result of the record's SetText.
   bool Store();

@@ -141,6 +141,12 @@ void Ted_menu::BuildActionsTab() {
   for (const char* caption : kRowCaptions) {
     labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QString::fromUtf8(caption)));
   }
+  // Wide enough for the longest action caption, so that no row shows a clipped one.
+  int actionWidth = 278;
+  for (const schema::ActionDef& action : schema::kActions) {
+    const QString caption = QString::fromUtf8(action.caption.data(), qsizetype(action.caption.size()));
+    actionWidth = std::max(actionWidth, fontMetrics().horizontalAdvance(caption) + 40);
+  }
   for (int i = 0; i < kRowCount; ++i) {
     ActionRow& row = rows[std::size_t(i)];
     row.panel = new QWidget(GroupBox3);
@@ -148,7 +154,7 @@ void Ted_menu::BuildActionsTab() {
     row.label = new QLabel(QString::fromUtf8(kRowCaptions[std::size_t(i)]), row.panel);
     row.label->setFixedWidth(labelWidth + 6);
     row.cb_Action = MakeList(row.panel, QStringLiteral("cb_Action%1").arg(i));
-    row.cb_Action->setFixedWidth(278);
+    row.cb_Action->setFixedWidth(actionWidth);
     row.ed_Digits = new QLineEdit(row.panel);
     row.ed_Digits->setObjectName(QStringLiteral("ed_Digits%1").arg(i));
     row.ed_Digits->setFixedWidth(195);
@@ -282,10 +288,12 @@ void Ted_menu::SetUpRow(ActionRow& row, KT_RECORD& record) {
   }
   SetItems(row.cb_Action, captions);
   ComboBinding& choice = Binder().BindCombo(row.cb_Action, record);
-  connect(&choice, &ComboBinding::Stored, this, [this, &row](bool accepted) { ActionChosen(row, accepted); },
-          Qt::UniqueConnection);
   EditBinding& digits = Binder().BindEdit(row.ed_Digits, record);
-  connect(&digits, &EditBinding::Stored, this, [this, &row] { RefreshRow(row); }, Qt::UniqueConnection);
+  if (!row.wired) {
+    connect(&choice, &ComboBinding::Stored, this, [this, &row](bool accepted) { ActionChosen(row, accepted); });
+    connect(&digits, &EditBinding::Stored, this, [this, &row] { RefreshRow(row); });
+    row.wired = true;
+  }
   RefreshRow(row);
 }
 

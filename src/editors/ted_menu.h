@@ -38,6 +38,7 @@ class Ted_menu : public TKT_EDITOR {
     QComboBox* cb_Menu = nullptr;
     QPushButton* bt_Special = nullptr;
     KT_RECORD* record = nullptr;
+    bool wired = false;  // the row's bindings are connected to the page (once)
   };
   static constexpr int kRowCount = 14;
   // Row i belongs to the record with this key: time-out, digits 1..9 and 0, star, pound, fax.

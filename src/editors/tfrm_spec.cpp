@@ -29,14 +29,16 @@ QTableWidget* MakeGrid(QWidget* parent, const QString& name) {
   grid->setObjectName(name);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
-  grid->setColumnWidth(0, 50);
+  // At least the classic widths, wider when the font needs it for the longest pattern.
+  const int patternWidth = std::max(50, grid->fontMetrics().horizontalAdvance(QStringLiteral("*95XXX")) + 12);
+  grid->setColumnWidth(0, patternWidth);
   grid->setColumnWidth(1, 390);
   grid->verticalHeader()->setDefaultSectionSize(std::max(15, grid->fontMetrics().height() + 4));
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
-  grid->setFixedWidth(50 + 390 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  grid->setFixedWidth(patternWidth + 390 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   return grid;
 }
 
@@ -224,7 +226,10 @@ void Tfrm_spec::RefreshTokens() {
 void Tfrm_spec::WriteBack() {
   if (callingEdit_) callingEdit_->setText(me->text());
   accept();
-  if (callingEdit_) callingEdit_->setFocus(Qt::OtherFocusReason);
+  if (callingEdit_) {
+    callingEdit_->window()->activateWindow();  // not every desktop gives the focus back by itself
+    callingEdit_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool Tfrm_spec::eventFilter(QObject* watched, QEvent* event) {

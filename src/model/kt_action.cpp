@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "model/text.h"
 #include "model/value_error.h"
 
 namespace quillon {
@@ -73,7 +74,7 @@ void KT_ACTION::Select(const KT_RECORD& action, std::unique_ptr<KT_CODE> argumen
 }
 
 bool KT_ACTION::SetName(const std::string& text) {
-  if (text == name) return false;
+  if (EqualsIgnoreCase(text, name)) return false;  // keeps the argument
   const KT_RECORD* action = catalogue ? catalogue->FindRecord(text) : nullptr;
   if (!action) throw ValueError(rangeError);
   Select(*action, NewArgument(*action));

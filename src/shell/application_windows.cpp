@@ -2,8 +2,8 @@
 
 namespace quillon {
 
-ApplicationWindows::ApplicationWindows()
-    : mainWindow_(std::make_unique<Tfrm_main>()),
+ApplicationWindows::ApplicationWindows(ShellEnvironment environment)
+    : mainWindow_(std::make_unique<Tfrm_main>(std::move(environment))),
       dialogs_(mainWindow_.get()),
       prompt_(mainWindow_.get(), dialogs_),
       scopedPrompt_(prompt_) {

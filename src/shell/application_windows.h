@@ -13,7 +13,7 @@ namespace quillon {
 
 class ApplicationWindows {
  public:
-  ApplicationWindows();
+  explicit ApplicationWindows(ShellEnvironment environment);
   ApplicationWindows(const ApplicationWindows&) = delete;
   ApplicationWindows& operator=(const ApplicationWindows&) = delete;
 

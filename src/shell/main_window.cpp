@@ -6,14 +6,29 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusTipEvent>
+#include <QTimer>
+#include <algorithm>
 
+#include "model/device_configuration.h"
+#include "model/folders.h"
+#include "platform/settings_store.h"
+#include "schema/database.h"
+#include "schema/settings_file.h"
 #include "shell/about_dialog.h"
+#include "shell/database_tree_view.h"
 #include "shell/dialog_boxes.h"
+#include "shell/editor_page_set.h"
+#include "shell/file_dialogs.h"
 #include "shell/pictures.h"
+#include "shell/quillon_application.h"
+#include "shell/working_folder.h"
 
 namespace quillon {
 
-Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
+namespace fs = std::filesystem;
+
+Tfrm_main::Tfrm_main(ShellEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), environment_(std::move(environment)) {
   setObjectName(QStringLiteral("frm_main"));
   setWindowTitle(QStringLiteral("Quillon"));
   setWindowIcon(pictures::ApplicationIcon());
@@ -24,14 +39,77 @@ Tfrm_main::Tfrm_main(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   BuildClientArea();
   BuildStatusBar();
-
   // Not resizable: the client area below the menu is 800 x 562.
   setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
 
+  connect(kt_treeview, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { CurrentItemChanged(current); });
+  connect(kt_treeview, &DatabaseTreeView::markRequested, this, [this](QTreeWidgetItem* item) {
+    if (KT_TABLE* table = TableOf(item)) table->ToggleMark();
+  });
+
+  if (!environment_.temporaryRoot.empty()) tempFolder_ = PrepareWorkingFolder(environment_.temporaryRoot);
+  comPort_ = SettingsStore().ReadIntOrStore(QString::fromLatin1(kComPortKey), kDefaultComPort);
   SetShellState(ShellState::NoDatabase, false);
+  editorPages_ = CreateEditorPages(pnl_editor);
 }
 
-Tfrm_main::~Tfrm_main() { ApplyBusyCursor(false); }
+Tfrm_main::~Tfrm_main() {
+  ClearTree();
+  ApplyBusyCursor(false);
+}
+
+FileDialogs& Tfrm_main::Dialogs() {
+  if (environment_.fileDialogs) return *environment_.fileDialogs;
+  if (!ownFileDialogs_) ownFileDialogs_ = std::make_unique<QtFileDialogs>(environment_.dialogFolder);
+  return *ownFileDialogs_;
+}
+
+fs::path Tfrm_main::CurrentFile() const { return database_ ? database_->currentFile : fs::path(); }
+
+fs::path Tfrm_main::MessagesFolder() const { return database_ ? database_->messagesFolder : fs::path(); }
+
+void Tfrm_main::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // After the window is on the screen, so that a message about the command-line file has an owner.
+  if (!startupDone_) QTimer::singleShot(0, this, &Tfrm_main::OpenStartupDatabase);
+}
+
+void Tfrm_main::OpenStartupDatabase() {
+  if (startupDone_) return;
+  startupDone_ = true;
+  const int firstId = DeviceConfigurations().front().ConfigID;
+  const int storedId = SettingsStore().ReadIntOrStore(QString::fromLatin1(kConfigIdKey), firstId);
+  if (!SelectConfiguration(storedId)) SelectConfiguration(firstId);
+
+  untitled_ = true;
+  ClearTree();
+  const auto file = std::find_if(environment_.arguments.begin(), environment_.arguments.end(),
+                                 [](const std::string& argument) { return !argument.starts_with("--"); });
+  if (file != environment_.arguments.end()) {
+    const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
+    try {
+      untitled_ = !OpenDatabaseFile(database_, path);
+    } catch (const std::exception& error) {
+      ShowUnhandledError(error.what());
+    }
+  }
+  if (untitled_) StartUntitled();
+  ShowDatabase();
+  SetShellState(ShellState::Clean, connected_);
+}
+
+void Tfrm_main::StartUntitled() {
+  const fs::path file = tempFolder_ / "noname.qcf";
+  database_ = AssembleDatabase(file, SelectedConfiguration());
+  database_->messagesFolder = MessagesFolderOf(file);
+  std::error_code error;
+  if (fs::is_directory(database_->messagesFolder, error)) {
+    EmptyFolder(database_->messagesFolder);
+  } else {
+    fs::create_directory(database_->messagesFolder, error);
+  }
+}
 
 bool Tfrm_main::event(QEvent* event) {
   // Hints go to the first status panel; the other two panels stay as they are.
@@ -40,6 +118,15 @@ bool Tfrm_main::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void Tfrm_main::closeEvent(QCloseEvent* event) {
+  if (!SaveQueryAllowsToGoOn()) {
+    event->ignore();
+    return;
+  }
+  if (connected_) Disconnect();
+  event->accept();
 }
 
 void Tfrm_main::ConnectButtonClicked() {
@@ -61,9 +148,5 @@ void Tfrm_main::SaveButtonClicked() {
 void Tfrm_main::About() {
   if (dialogs_) dialogs_->frm_about->exec();
 }
-
-QString Tfrm_main::ConfigurationName() const { return QStringLiteral("RM723USB/726USB"); }
-
-bool Tfrm_main::ConfigurationIsUsb() const { return true; }
 
 }  // namespace quillon

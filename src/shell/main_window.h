@@ -4,8 +4,12 @@
 // one place that decides which commands can be used.
 
 #include <QMainWindow>
-#include <QPointer>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
 
+#include "model/tree_observer.h"
+#include "shell/shell_environment.h"
 #include "shell/shell_state.h"
 
 class QAction;
@@ -14,17 +18,28 @@ class QLabel;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QTreeWidgetItem;
 
 namespace quillon {
 
+class Database;
 class DatabaseTreeView;
+class EditorPageSet;
+class FileDialogs;
+class KT_TABLE;
 struct DialogBoxes;
 
-class Tfrm_main : public QMainWindow {
+// Whole minutes of recorded speech that the device's free voice memory (decimal bytes) holds; 0 for a
+// text that is not a number.
+long long FreeSpaceMinutes(const std::string& freeSpaceBytes);
+
+class Tfrm_main : public QMainWindow, public TreeObserver {
   Q_OBJECT
 
  public:
-  explicit Tfrm_main(QWidget* parent = nullptr);
+  // Prepares the working folder, reads "ComPort" and creates the editor pages. The database is opened
+  // when the window is first shown (or by OpenStartupDatabase).
+  explicit Tfrm_main(ShellEnvironment environment = {}, QWidget* parent = nullptr);
   ~Tfrm_main() override;
 
   // Stores both values and applies them to every command, the tree, the cursor and the status bar.
@@ -34,6 +49,34 @@ class Tfrm_main : public QMainWindow {
   bool Untitled() const { return untitled_; }
   int ComPort() const { return comPort_; }
   void SetComPort(int port) { comPort_ = port; }
+
+  // Selects the stored configuration and opens the command line's settings file, or else a fresh
+  // untitled database. Runs once, when the window is first shown; later calls do nothing.
+  void OpenStartupDatabase();
+
+  // The database on show (nothing before start-up), its file and its voice-file folder.
+  Database* CurrentDatabase() const { return database_.get(); }
+  std::filesystem::path CurrentFile() const;
+  std::filesystem::path MessagesFolder() const;
+  const std::filesystem::path& TempFolder() const { return tempFolder_; }
+
+  // The tree: the root node for the database (text, state images), built under it, the root expanded
+  // and selected (which shows its page).
+  void ShowDatabase();
+  // Empties the tree; the page of the selected table is left first.
+  void ClearTree();
+  // Rebuilds the nodes after tables appeared or disappeared, keeping the selection and the expanded
+  // nodes where their tables are still shown.
+  void RefreshTree();
+  // Selects the table's node (expanding its ancestors), which shows its page.
+  void SelectTable(KT_TABLE& table);
+  QTreeWidgetItem* ItemOf(const KT_TABLE& table) const;
+  static KT_TABLE* TableOf(const QTreeWidgetItem* item);
+
+  // TreeObserver.
+  void StateImageChanged(KT_TABLE& table) override;
+  void CaptionChanged(KT_TABLE& table) override;
+  void RootModified(KT_TABLE& root) override;
 
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
@@ -109,6 +152,8 @@ class Tfrm_main : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildToolBar();
@@ -118,8 +163,14 @@ class Tfrm_main : public QMainWindow {
   void ConnectButtonClicked();
   void SaveButtonClicked();
   void ApplyBusyCursor(bool busy);
-  QString ConfigurationName() const;
-  bool ConfigurationIsUsb() const;
+  FileDialogs& Dialogs();
+  // The save query of New, Open and closing; false when the user cancelled.
+  bool SaveQueryAllowsToGoOn();
+  bool SaveDatabaseAs(const std::filesystem::path& path);
+  void AddTreeItems(KT_TABLE& table, QTreeWidgetItem* item);
+  QTreeWidgetItem* MakeTreeItem(KT_TABLE& table, QTreeWidgetItem* parent);
+  void CurrentItemChanged(QTreeWidgetItem* current);
+  void StartUntitled();
 
   ShellState state_ = ShellState::NoDatabase;
   bool connected_ = false;
@@ -127,6 +178,14 @@ class Tfrm_main : public QMainWindow {
   int comPort_ = 1;
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
+  ShellEnvironment environment_;
+  std::unique_ptr<FileDialogs> ownFileDialogs_;
+  std::filesystem::path tempFolder_;
+  std::unique_ptr<EditorPageSet> editorPages_;
+  std::unique_ptr<Database> database_;
+  std::unordered_map<const KT_TABLE*, QTreeWidgetItem*> items_;
+  KT_TABLE* shownTable_ = nullptr;  // the table whose page is on show
+  bool startupDone_ = false;
 };
 
 }  // namespace quillon

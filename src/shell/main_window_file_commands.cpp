@@ -1,15 +1,129 @@
-// The settings-file commands: New, Open, Save, Save As, Exit and the query on closing.
+// The settings-file commands: New, Open, Save, Save As, Exit and the save query they share with
+// closing the window.
+#include <QApplication>
+
+#include "model/user_prompt.h"
+#include "schema/database.h"
+#include "schema/settings_file.h"
+#include "shell/file_dialogs.h"
 #include "shell/main_window.h"
+#include "shell/quillon_application.h"
 
 namespace quillon {
 
-void Tfrm_main::New() {}
+namespace fs = std::filesystem;
 
-void Tfrm_main::Open() {}
+inline constexpr char kSaveQuery[] = "База настроек не сохранена. Сохранить?";
+inline constexpr char kRootCaption[] = "База настроек: ";
 
-void Tfrm_main::Save() {}
+bool Tfrm_main::SaveQueryAllowsToGoOn() {
+  if (state_ != ShellState::Modified) return true;
+  switch (CurrentPrompt().ShowQuery(kSaveQuery)) {
+    case ModalResult::Yes:
+      // Whatever the save does (even a cancelled Save As dialog), the command goes on.
+      SaveButtonClicked();
+      return true;
+    case ModalResult::No:
+      return true;
+    default:
+      return false;
+  }
+}
 
-void Tfrm_main::SaveAs() {}
+void Tfrm_main::New() {
+  if (!SaveQueryAllowsToGoOn()) return;
+  const std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, fs::path());
+  if (!chosen) return;
+  ClearTree();
+  SetShellState(ShellState::Busy, connected_);
+  // The folder of the database being replaced is carried into the new one's, as every save does.
+  const fs::path previousFolder = MessagesFolder();
+  try {
+    database_ = AssembleDatabase(*chosen, SelectedConfiguration());
+    database_->messagesFolder = previousFolder;
+    SaveDatabaseFile(*database_, *chosen);
+  } catch (const std::exception& error) {
+    SetShellState(ShellState::NoDatabase, connected_);
+    ShowUnhandledError(error.what());
+    return;
+  }
+  untitled_ = false;
+  ShowDatabase();
+  SetShellState(ShellState::Clean, connected_);
+}
+
+void Tfrm_main::Open() {
+  if (!SaveQueryAllowsToGoOn()) return;
+  const std::optional<fs::path> chosen = Dialogs().AskOpenFile(this);
+  if (!chosen) return;
+  SetShellState(ShellState::Busy, connected_);
+  ClearTree();
+  bool opened = false;
+  try {
+    opened = OpenDatabaseFile(database_, *chosen);
+  } catch (const std::exception& error) {
+    SetShellState(ShellState::NoDatabase, connected_);
+    ShowUnhandledError(error.what());
+    return;
+  }
+  if (!opened) {
+    SetShellState(ShellState::NoDatabase, connected_);
+    return;
+  }
+  untitled_ = false;
+  ShowDatabase();
+  SetShellState(ShellState::Clean, connected_);
+}
+
+void Tfrm_main::Save() {
+  if (!database_) return;
+  SetShellState(ShellState::Busy, connected_);
+  try {
+    SaveDatabaseFile(*database_, database_->currentFile);
+  } catch (const std::exception& error) {
+    SetShellState(ShellState::Modified, connected_);
+    ShowUnhandledError(error.what());
+    return;
+  }
+  untitled_ = false;
+  SetShellState(ShellState::Clean, connected_);
+}
+
+void Tfrm_main::SaveAs() {
+  if (!database_) return;
+  const std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, database_->currentFile);
+  if (!chosen) return;
+  SetShellState(ShellState::Busy, connected_);
+  SaveDatabaseAs(*chosen);
+}
+
+bool Tfrm_main::SaveDatabaseAs(const fs::path& path) {
+  KT_TABLE& root = *database_->root;
+  const fs::path previousFile = database_->currentFile;
+  const fs::path previousFolder = database_->messagesFolder;
+  const std::string previousCaption = root.KT_TYPE::GetDescription();
+  database_->currentFile = path;
+  root.SetDescription(kRootCaption + path.filename().string());
+  try {
+    SaveDatabaseFile(*database_, path);
+  } catch (const std::exception& error) {
+    // When the file itself was not written the database still belongs to its old file; when only its
+    // messages folder failed, the file exists under the new name and the database goes with it.
+    if (database_->messagesFolder == previousFolder && previousFile != path) {
+      database_->currentFile = previousFile;
+      root.SetDescription(previousCaption);
+    } else {
+      untitled_ = false;
+    }
+    SetShellState(ShellState::Modified, connected_);
+    ShowUnhandledError(error.what());
+    return false;
+  }
+  untitled_ = false;
+  root.UpdateTreeImage();
+  SetShellState(ShellState::Clean, connected_);
+  return true;
+}
 
 void Tfrm_main::Exit() { close(); }
 

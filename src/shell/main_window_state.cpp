@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "model/device_configuration.h"
 #include "shell/database_tree_view.h"
 #include "shell/main_window.h"
 
@@ -49,8 +50,9 @@ void Tfrm_main::SetShellState(ShellState state, bool connected) {
     bt_Connect->setStatusTip(hint);
   }
 
-  stPort->setText(ConfigurationIsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPort_));
-  stDeviceType->setText(ConfigurationName());
+  const DeviceConfiguration& configuration = SelectedConfiguration();
+  stPort->setText(configuration.IsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPort_));
+  stDeviceType->setText(QString::fromStdString(configuration.Name));
   UpdateDevicePanel();
 }
 

@@ -19,19 +19,16 @@ Tfrm_msg_err_ari::Tfrm_msg_err_ari(QWidget* parent)
   SetCloseAnswer(ModalResult::Abort);
 }
 
-ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetryIgnore(const std::string& text) {
+ModalResult Tfrm_msg_err_ari::AskWithSkip(const std::string& text, bool skipAllowed) {
   btn_Ignore->setVisible(true);
-  btn_Ignore->setEnabled(true);
+  btn_Ignore->setEnabled(skipAllowed);
   btn_Cancel->setVisible(false);
   return Ask(text);
 }
 
-ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetry(const std::string& text) {
-  btn_Ignore->setVisible(true);
-  btn_Ignore->setEnabled(false);
-  btn_Cancel->setVisible(false);
-  return Ask(text);
-}
+ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetryIgnore(const std::string& text) { return AskWithSkip(text, true); }
+
+ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetry(const std::string& text) { return AskWithSkip(text, false); }
 
 Tfrm_msg_warn_query::Tfrm_msg_warn_query(QWidget* parent)
     : MessageDialog(parent, QStringLiteral("Предупреждение"), QStyle::SP_MessageBoxWarning, "imgWarning") {

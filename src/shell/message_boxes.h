@@ -22,6 +22,9 @@ class Tfrm_msg_err_ari : public MessageDialog {
   ModalResult ShowErrorAbortRetryIgnore(const std::string& text);
   // Abort or Retry: "Пропустить" stays visible but cannot be chosen.
   ModalResult ShowErrorAbortRetry(const std::string& text);
+
+ private:
+  ModalResult AskWithSkip(const std::string& text, bool skipAllowed);
 };
 
 // Yes, No or Cancel; "Нет" has the focus and answers Escape.

@@ -33,8 +33,8 @@ struct GoldenInput {
   bool deviceFile = false;  // decoded with ConvertDeviceToWav instead
 };
 
-WavLayout Layout(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::size_t frames,
-                 std::uint32_t seed, int amplitude = 12000) {
+WavLayout Layout(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::size_t frames, std::uint32_t seed,
+                 int amplitude = 12000) {
   WavLayout layout;
   layout.rate = rate;
   layout.channels = channels;
@@ -53,8 +53,8 @@ std::vector<GoldenInput> Inputs() {
   std::vector<GoldenInput> inputs;
   auto add = [&](std::string name, const WavLayout& layout) { inputs.push_back({name, test::BuildWav(layout)}); };
   // Every filter boundary and its neighbours, a tenth of a second each.
-  for (std::uint32_t rate : {4000u, 7999u, 8000u, 8001u, 11025u, 11026u, 16000u, 16001u, 22050u, 22051u, 32000u,
-                             32001u, 44100u, 48000u}) {
+  for (std::uint32_t rate :
+       {4000u, 7999u, 8000u, 8001u, 11025u, 11026u, 16000u, 16001u, 22050u, 22051u, 32000u, 32001u, 44100u, 48000u}) {
     add("mono16_" + std::to_string(rate), Layout(rate, 1, 16, rate / 10, rate));
   }
   add("stereo16_44100_loud", Layout(44100, 2, 16, 4410, 1, 30000));

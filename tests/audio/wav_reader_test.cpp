@@ -47,15 +47,30 @@ TEST(ParseWavHeader, ResultsInTheirOrder) {
       {"not WAVE", BuildWav(Mono16(4)).replace(8, 4, "AVI "), wvNotWave, 0},
       {"no chunks", "RIFF" + Bytes(4, '\0') + "WAVE", wvBadData, 0},
       {"short chunk header", "RIFF" + Bytes(4, '\0') + Bytes("WAVEfmt \x10\0", 10), wvBadData, 0},
-      {"short format block", "RIFF" + Bytes(4, '\0') + "WAVE" + ChunkWithLength("fmt ", 16, Bytes(15, '\0')),
-       wvBadData, 0},
+      {"short format block", "RIFF" + Bytes(4, '\0') + "WAVE" + ChunkWithLength("fmt ", 16, Bytes(15, '\0')), wvBadData,
+       0},
       {"floating point", BuildWav(With(Mono16(4), [](WavLayout& l) { l.formatTag = 3; })), wvNotPcm, 0},
       {"format tag before block align",
-       BuildWav(With(Mono16(4), [](WavLayout& l) { l.formatTag = 3; l.blockAlign = 3; })), wvNotPcm, 0},
+       BuildWav(With(Mono16(4),
+                     [](WavLayout& l) {
+                       l.formatTag = 3;
+                       l.blockAlign = 3;
+                     })),
+       wvNotPcm, 0},
       {"format tag before a missing data chunk", fmtOnly, wvNotPcm, 0},
-      {"24-bit samples", BuildWav(With(Mono16(4), [](WavLayout& l) { l.bits = 24; l.blockAlign = 3; })),
+      {"24-bit samples",
+       BuildWav(With(Mono16(4),
+                     [](WavLayout& l) {
+                       l.bits = 24;
+                       l.blockAlign = 3;
+                     })),
        wvBadData, 0},
-      {"block align 8", BuildWav(With(Mono16(4), [](WavLayout& l) { l.channels = 2; l.blockAlign = 8; })),
+      {"block align 8",
+       BuildWav(With(Mono16(4),
+                     [](WavLayout& l) {
+                       l.channels = 2;
+                       l.blockAlign = 8;
+                     })),
        wvBadData, 0},
       {"no data chunk", BuildWav(Mono16(4)).substr(0, 36), wvBadData, 0},
       {"empty data", BuildWav(Mono16(0)), wvBadData, 0},
@@ -64,13 +79,18 @@ TEST(ParseWavHeader, ResultsInTheirOrder) {
        BuildWav(With(Mono16(4), [](WavLayout& l) { l.beforeFmt = ChunkWithLength("LIST", 0xFFFFFFF0u, "ab"); })),
        wvBadData, 0},
       {"sample rate 0", BuildWav(With(Mono16(4), [](WavLayout& l) { l.rate = 0; })), wvBadData, 0},
-      {"16-bit sample in a 1-byte frame", BuildWav(With(Mono16(4), [](WavLayout& l) { l.blockAlign = 1; })),
-       wvBadData, 0},
+      {"16-bit sample in a 1-byte frame", BuildWav(With(Mono16(4), [](WavLayout& l) { l.blockAlign = 1; })), wvBadData,
+       0},
       {"two 16-bit channels in a 2-byte frame", BuildWav(With(Mono16(4), [](WavLayout& l) { l.channels = 2; })),
        wvBadData, 0},
       {"plain", BuildWav(Mono16(4)), wvOk, 4},
       {"two 8-bit channels in a 2-byte frame",
-       BuildWav(With(Mono16(4), [](WavLayout& l) { l.channels = 2; l.bits = 8; })), wvOk, 4},
+       BuildWav(With(Mono16(4),
+                     [](WavLayout& l) {
+                       l.channels = 2;
+                       l.bits = 8;
+                     })),
+       wvOk, 4},
       {"odd chunk before fmt, no pad byte",
        BuildWav(With(Mono16(4), [](WavLayout& l) { l.beforeFmt = Chunk("LIST", "abc"); })), wvOk, 4},
       {"long fmt and a chunk before data",
@@ -82,8 +102,7 @@ TEST(ParseWavHeader, ResultsInTheirOrder) {
        wvOk, 4},
       {"data length not a multiple of the frame",
        BuildWav(With(Mono16(0), [](WavLayout& l) { l.data = Bytes(7, '\0'); })), wvOk, 3},
-      {"data length beyond the file", BuildWav(With(Mono16(2), [](WavLayout& l) { l.dataLength = 4000; })), wvOk,
-       2000},
+      {"data length beyond the file", BuildWav(With(Mono16(2), [](WavLayout& l) { l.dataLength = 4000; })), wvOk, 2000},
   };
   for (const Case& c : cases) {
     const WavHeader header = Parse(c.bytes);
@@ -130,7 +149,7 @@ TEST(ReadWavSample, MixesChannels) {
       {1, 8, 1, "\xFF", 32512.0},
       {2, 8, 2, Bytes("\xFF\0", 2), -256.0},
       {2, 8, 4, Bytes("\x81\0\x82\0", 4), 256.0 + 512.0},  // second channel at block align / 2
-      {3, 8, 4, Bytes("\x81\x90\x90\x90", 4), 256.0},     // more than two channels: the first alone
+      {3, 8, 4, Bytes("\x81\x90\x90\x90", 4), 256.0},      // more than two channels: the first alone
       {1, 16, 2, Bytes("\0\x80", 2), -32768.0},
       {2, 16, 4, test::Pcm16({20000, 20000}), 40000.0},  // summed, not averaged
       {2, 16, 4, test::Pcm16({-32768, -32768}), -65536.0},

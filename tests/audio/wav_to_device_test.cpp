@@ -129,9 +129,14 @@ TEST(ConvertWavToDevice, ReportsHeaderAndTruncationFailures) {
   oneFrameShort.dataLength = 6;
   const Case cases[] = {
       {"not a wave", "hello", wvNotWave},
-      {"float", BuildWav([] { WavLayout l = Mono16(8000, {1, 2}); l.formatTag = 3; return l; }()), wvNotPcm},
+      {"float", BuildWav([] {
+         WavLayout l = Mono16(8000, {1, 2});
+         l.formatTag = 3;
+         return l;
+       }()),
+       wvNotPcm},
       {"frames missing in the middle", BuildWav(truncated), wvBadData},
-      {"second frame missing", BuildWav(Mono16(8000, {1})) .replace(40, 4, Bytes("\4\0\0\0", 4)), wvBadData},
+      {"second frame missing", BuildWav(Mono16(8000, {1})).replace(40, 4, Bytes("\4\0\0\0", 4)), wvBadData},
       {"last frame missing", BuildWav(oneFrameShort), wvBadData},
   };
   for (const Case& c : cases) {

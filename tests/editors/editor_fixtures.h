@@ -1,6 +1,8 @@
 #pragma once
 // What the page tests share: a fake main window, a scripted number box, typing helpers and a small WAV.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>

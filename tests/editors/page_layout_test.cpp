@@ -14,6 +14,10 @@
 
 #include "editors/page_fixture.h"
 #include "editors/player_buttons.h"
+#include "editors/ted_mailbox.h"
+#include "editors/ted_msgtable.h"
+#include "editors/ted_sysparam.h"
+#include "editors/ted_timetable.h"
 #include "editors/voice_file_field.h"
 
 namespace quillon {
@@ -77,7 +81,9 @@ class PageLayoutTest : public testing::PageTest {
   PageLayoutTest() {
     host.setFixedSize(kAreaWidth, kAreaHeight);
     folder = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) EXPECT_TRUE(QDir().mkpath(folder));
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(QDir().mkpath(folder));
+    }
     // Pages as they look with settings in them.
     KT_TABLE& timetable = Table("TIMETABLE(1)");
     for (const char* key : {"DayStart[6]", "DayEnd[6]", "DayStart[7]", "DayEnd[7]"}) {
@@ -109,7 +115,9 @@ class PageLayoutTest : public testing::PageTest {
       QStringList faults;
       CollectFaults(page, &host, faults);
       EXPECT_TRUE(faults.isEmpty()) << picture.toStdString() << ":\n" << faults.join('\n').toStdString();
-      if (!folder.isEmpty()) EXPECT_TRUE(host.grab().save(folder + "/" + picture + ".png"));
+      if (!folder.isEmpty()) {
+        EXPECT_TRUE(host.grab().save(folder + "/" + picture + ".png"));
+      }
     }
   }
 

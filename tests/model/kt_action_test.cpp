@@ -56,7 +56,10 @@ TEST_F(ActionTest, SelectingAnActionWithAnArgumentGivesAFreshArgumentWithTheTemp
   EXPECT_TRUE(action.AcceptKey(U'*', "0"));
   EXPECT_FALSE(action.AcceptKey(U'1', "05"));
 
-  EXPECT_FALSE(action.SetName("ACTION_TO_MENU"));  // already selected
+  ASSERT_TRUE(action.SetText("07"));
+  EXPECT_FALSE(action.SetName("ACTION_TO_MENU"));  // already selected: the argument stays
+  EXPECT_FALSE(action.SetName("Action_To_Menu"));
+  EXPECT_EQ(action.GetValue(), "1007");
   EXPECT_TRUE(action.SetInt(3));
   EXPECT_EQ(action.GetValue(), "21");  // an empty number
   EXPECT_THROW(action.SetName("ACTION_DEFAULT"), ValueError);

@@ -1,6 +1,10 @@
 // The control channel and the dump.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "sim_process.h"
@@ -41,6 +45,39 @@ TEST(Control, RemovingAFileShowsAtOnceOnTheConsole) {
   EXPECT_EQ(sim.Command(" getp 705 "), "{05:x.ktm:10} OK\r\n#");
   EXPECT_EQ(sim.Control("remove-file 705"), "OK");
   EXPECT_EQ(sim.Command(" getp 705 "), "{} OK\r\n#");
+}
+
+}  // namespace
+}  // namespace quillon::sim::testing
+
+namespace quillon::sim::testing {
+namespace {
+
+TEST(Lifetime, TheSimulatorEndsWhenItsParentGoesAway) {
+  TempDir dir;
+  std::string pid_file = dir.File("pid");
+  // A shell starts the simulator in the background, notes its process id and exits at once.
+  std::string command = "sh -c '" + SimulatorPath() + " >/dev/null & echo $! > " + pid_file + "; sleep 0.3'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(pid_file);
+  int pid = 0;
+  in >> pid;
+  ASSERT_GT(pid, 0);
+  // Gone: no such process, or a zombie waiting for whoever adopted it.
+  auto ended = [pid] {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("State:")) return line.find('Z') != std::string::npos;
+    }
+    return true;
+  };
+  bool gone = false;
+  for (int i = 0; i < 40 && !gone; ++i) {
+    gone = ended();
+    if (!gone) usleep(50000);
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) kill(pid, SIGKILL);
 }
 
 }  // namespace

@@ -17,6 +17,15 @@ std::string Pattern(std::size_t size) {
   return data;
 }
 
+// Logs in, gives field 704 a file of `size` bytes and downloads it.
+ClientReceiveResult DownloadFile(SimProcess& sim, std::size_t size) {
+  sim.Login();
+  sim.Control("set-file 704 d.ktm " + std::to_string(size));
+  sim.Send(" dl 704 ");
+  if (!sim.ReadUntil("START", 1000ms)) return {};
+  return ClientReceive(sim);
+}
+
 TEST(Faults, SilentSendsNothingAtAll) {
   SimProcess sim({"--silent"});
   sim.Send("\r5827\r geto 0 ");
@@ -77,11 +86,7 @@ TEST(Faults, NakBlocksRefusesTheFirstBlocksOfEveryTransfer) {
 
 TEST(Faults, RepeatBlocksSendsDataBlocksTwiceAsIfAnAckWasLost) {
   SimProcess sim({"--repeat-blocks", "2"});
-  sim.Login();
-  sim.Control("set-file 703 r.ktm 3000");
-  sim.Send(" dl 703 ");
-  ASSERT_TRUE(sim.ReadUntil("START", 1000ms));
-  ClientReceiveResult received = ClientReceive(sim);
+  ClientReceiveResult received = DownloadFile(sim, 3000);
   ASSERT_TRUE(received.ok);
   EXPECT_EQ(received.block_numbers, (std::vector<int>{1, 1, 2, 2, 3}));
   EXPECT_EQ(received.repeats, 2);
@@ -91,13 +96,8 @@ TEST(Faults, RepeatBlocksSendsDataBlocksTwiceAsIfAnAckWasLost) {
 // A download through a damaging line: the file still arrives intact, and the same seed damages the
 // same blocks again.
 ClientReceiveResult DamagedDownload(const std::vector<std::string>& faults, std::string* file) {
-  std::vector<std::string> args = faults;
-  SimProcess sim(args);
-  sim.Login();
-  sim.Control("set-file 704 d.ktm 5000");
-  sim.Send(" dl 704 ");
-  if (!sim.ReadUntil("START", 1000ms)) return {};
-  ClientReceiveResult received = ClientReceive(sim);
+  SimProcess sim(faults);
+  ClientReceiveResult received = DownloadFile(sim, 5000);
   sim.ReadUntil("#", 3000ms);
   *file = received.data;
   return received;
@@ -128,17 +128,13 @@ TEST(Faults, DroppedBytesCostRetriesNotTheFile) {
 
 TEST(Faults, LineRatePacesOutputAtElevenBitsAByte) {
   SimProcess sim({"--line-rate", "38400"});
-  sim.Login();
-  sim.Control("set-file 705 p.ktm 4096");
-  sim.Send(" dl 705 ");
-  ASSERT_TRUE(sim.ReadUntil("START", 1000ms));
   auto start = Clock::now();
-  ClientReceiveResult received = ClientReceive(sim);
+  ClientReceiveResult received = DownloadFile(sim, 4096);
   auto elapsed = Clock::now() - start;
   ASSERT_TRUE(received.ok);
-  // Four 1029-byte blocks and two 133-byte headers cross the line at 3490.9 bytes a second.
+  // Four 1029-byte blocks, two 133-byte headers and the login cross the line at 3490.9 bytes a second.
   EXPECT_GE(elapsed, 1250ms);
-  EXPECT_LT(elapsed, 2500ms);
+  EXPECT_LT(elapsed, 2700ms);
 }
 
 TEST(Faults, ChunkMaxSplitsRepliesAndTheLogRecordsEveryByte) {

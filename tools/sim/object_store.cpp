@@ -162,10 +162,15 @@ void ObjectStore::SetConsolePassword(std::string_view password) {
   if (object && !object->fields.empty()) values_[object->code][0] = std::string(password);
 }
 
-std::string ObjectStore::ClockLine() const {
+std::tm ObjectStore::DeviceTime() const {
   std::time_t t = now_() + static_cast<std::time_t>(clock_offset_);
   std::tm tm{};
   localtime_r(&t, &tm);
+  return tm;
+}
+
+std::string ObjectStore::ClockLine() const {
+  std::tm tm = DeviceTime();
   char text[32];
   std::snprintf(text, sizeof text, "%02d%02d%02d %02d%02d %02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
                 tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -68,6 +68,8 @@ class ObjectStore {
   void SetConsolePassword(std::string_view password);
   void SetClockOffset(std::int64_t seconds) { clock_offset_ = seconds; }
   std::int64_t clock_offset() const { return clock_offset_; }
+  // The device clock's local date and time now.
+  std::tm DeviceTime() const;
   DeviceIdentity& identity() { return identity_; }
   std::uint64_t UsedBytes() const;
 

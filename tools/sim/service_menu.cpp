@@ -1,7 +1,6 @@
 #include "service_menu.h"
 
 #include <cstdio>
-#include <ctime>
 
 namespace quillon::sim {
 
@@ -40,9 +39,7 @@ std::string ServiceMenu::FormatMessage(char kind, int line, const std::string& s
 }
 
 std::string ServiceMenu::TimeStamp() const {
-  std::time_t t = std::time(nullptr) + static_cast<std::time_t>(context_.store.clock_offset());
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  std::tm tm = context_.store.DeviceTime();
   char text[32];
   std::snprintf(text, sizeof text, "%02d.%02d.%02d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
                 tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -37,6 +37,15 @@ void SendByte(ByteChannel& line, std::uint8_t byte) { line.Write(std::string_vie
 
 void SendCancel(ByteChannel& line) { line.Write("\x18\x18"); }
 
+// Ends a transfer: a side that gives up tells the other with CAN CAN.
+template <class Outcome>
+Outcome Finish(ByteChannel& line, Outcome& outcome, int error) {
+  if (error == kErrTooManyFailures || error == kErrNoHeader) SendCancel(line);
+  line.SetTransferActive(false);
+  outcome.error = error;
+  return outcome;
+}
+
 enum class BlockStatus { kOk, kEnd, kCancel, kNoHeader, kDamaged };
 
 struct Block {
@@ -137,12 +146,7 @@ ReceiveOutcome ReceiveFile(ByteChannel& line, const ReceiveOptions& options) {
   int refusals_left = options.refuse_blocks;
   int failures = 0;
   line.SetTransferActive(true);
-  auto finish = [&](int error) {
-    if (error == kErrTooManyFailures || error == kErrNoHeader) SendCancel(line);
-    line.SetTransferActive(false);
-    outcome.error = error;
-    return outcome;
-  };
+  auto finish = [&](int error) { return Finish(line, outcome, error); };
   auto refuse = [&]() {
     line.DrainInput(Millis(50));
     SendByte(line, kNak);
@@ -275,12 +279,7 @@ SendOutcome SendFile(ByteChannel& line, std::string_view name, std::string_view 
   const YmodemTiming& timing = options.timing;
   SendOutcome outcome;
   line.SetTransferActive(true);
-  auto finish = [&](int error) {
-    if (error == kErrTooManyFailures || error == kErrNoHeader) SendCancel(line);
-    line.SetTransferActive(false);
-    outcome.error = error;
-    return outcome;
-  };
+  auto finish = [&](int error) { return Finish(line, outcome, error); };
 
   // The receiver starts with "C" (a NAK would ask for checksums, which this device does not offer).
   {

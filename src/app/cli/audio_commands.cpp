@@ -29,22 +29,18 @@ int RunConversion(const char* name, const std::vector<std::string>& args,
   return result.code != 0 ? kRefused : kFileError;
 }
 
-const Registration wav2ktm{{
-    "wav2ktm",
-    "wav2ktm IN.wav OUT.ktm",
-    "Convert a PCM WAV file to the device's 8000 Hz 4-bit ADPCM voice file",
-    "Any PCM WAV (8 or 16 bit, mono or stereo, any rate) is mixed to mono, resampled to 8000 Hz with an\n"
-    "anti-aliasing filter and encoded. Progress goes to standard output. On failure OUT.ktm is left as it\n"
-    "was and the reason goes to standard error; exit status 2 for an unusable WAV, 3 for a file error.",
-    [](const std::vector<std::string>& args) { return RunConversion("wav2ktm", args, ConvertWavFileToDevice); }}};
+const Registration wav2ktm{
+    {"wav2ktm", "wav2ktm IN.wav OUT.ktm", "Convert a PCM WAV file to the device's 8000 Hz 4-bit ADPCM voice file",
+     "Any PCM WAV (8 or 16 bit, mono or stereo, any rate) is mixed to mono, resampled to 8000 Hz with an\n"
+     "anti-aliasing filter and encoded. Progress goes to standard output. On failure OUT.ktm is left as it\n"
+     "was and the reason goes to standard error; exit status 2 for an unusable WAV, 3 for a file error.",
+     [](const std::vector<std::string>& args) { return RunConversion("wav2ktm", args, ConvertWavFileToDevice); }}};
 
-const Registration ktm2wav{{
-    "ktm2wav",
-    "ktm2wav IN.ktm OUT.wav",
-    "Convert a device voice file to a 16-bit mono 8000 Hz PCM WAV file",
-    "Progress goes to standard output. On failure OUT.wav is left as it was and the reason goes to\n"
-    "standard error with exit status 3.",
-    [](const std::vector<std::string>& args) { return RunConversion("ktm2wav", args, ConvertDeviceFileToWav); }}};
+const Registration ktm2wav{
+    {"ktm2wav", "ktm2wav IN.ktm OUT.wav", "Convert a device voice file to a 16-bit mono 8000 Hz PCM WAV file",
+     "Progress goes to standard output. On failure OUT.wav is left as it was and the reason goes to\n"
+     "standard error with exit status 3.",
+     [](const std::vector<std::string>& args) { return RunConversion("ktm2wav", args, ConvertDeviceFileToWav); }}};
 
 }  // namespace
 }  // namespace quillon::cli

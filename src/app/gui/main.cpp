@@ -12,10 +12,7 @@ namespace {
 void SaveScreenshotAndQuit(quillon::Tfrm_main& window, const QString& path) {
   auto* poll = new QTimer(&window);
   QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, path] {
-    if (!window.isVisible() || window.State() == quillon::ShellState::NoDatabase ||
-        window.State() == quillon::ShellState::Busy) {
-      return;
-    }
+    if (!window.isVisible() || window.State() != quillon::ShellState::Clean) return;
     poll->stop();
     const bool saved = window.grab().save(path);
     QCoreApplication::exit(saved ? 0 : 1);
@@ -27,7 +24,7 @@ void SaveScreenshotAndQuit(quillon::Tfrm_main& window, const QString& path) {
 
 int main(int argc, char** argv) {
   quillon::QuillonApplication application(argc, argv);
-  quillon::ApplicationWindows windows;
+  quillon::ApplicationWindows windows(quillon::ShellEnvironment::FromProcess(application.arguments()));
   windows.MainWindow().show();
   if (const QString screenshot = qEnvironmentVariable("QUILLON_SCREENSHOT"); !screenshot.isEmpty()) {
     SaveScreenshotAndQuit(windows.MainWindow(), screenshot);

@@ -1,0 +1,60 @@
+// The read and write runs of the transfer window and what they show in its grid and status bar.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <stdexcept>
+
+#include "model/user_prompt.h"
+#include "shell/frm_read.h"
+
+namespace quillon {
+
+void Tfrm_read::ReadClicked() {
+  SetUiState(usBusy);
+  for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
+  const int entries = static_cast<int>(transfer_.transferList.size());
+  transfer_.loadFiles = cb_isLoadMsg->isChecked();
+  int read = 0;
+  try {
+    read = transfer_.ReadSettings();
+  } catch (const std::exception& error) {
+    CurrentPrompt().ShowError(error.what());
+    read = 0;
+  }
+  SetUiState(read == 0 ? usReady : read == entries ? usReadDone : usPartial);
+}
+
+void Tfrm_read::WriteClicked() {
+  SetUiState(usBusy);
+  for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
+  const int entries = static_cast<int>(transfer_.transferList.size());
+  transfer_.loadFiles = cb_isLoadMsg->isChecked();
+  int written = 0;
+  try {
+    if (!deviceInfo) throw std::logic_error("no device-information table");
+    written = transfer_.WriteSettings(*deviceInfo, onDeviceInfo);
+  } catch (const std::exception& error) {
+    CurrentPrompt().ShowError(error.what());
+    written = 0;
+  }
+  SetUiState(written == entries ? usWriteDone : usReady);
+}
+
+void Tfrm_read::ReadyClicked() {
+  if (TransferMode == tmRead) transfer_.ApplyReadValues();
+  done(QDialog::Accepted);
+}
+
+void Tfrm_read::SetStatusText(int panel, const std::string& text) {
+  if (panel >= 0 && panel < 3) sb1Panels[panel]->setText(QString::fromStdString(text));
+}
+
+void Tfrm_read::SelectEntry(int index) {
+  if (index >= 0 && index < grd->rowCount()) grd->selectRow(index);
+}
+
+void Tfrm_read::SetEntryStatus(int index, const std::string& text) {
+  if (index >= 0 && index < grd->rowCount()) grd->setItem(index, 2, new QTableWidgetItem(QString::fromStdString(text)));
+}
+
+}  // namespace quillon

@@ -1,0 +1,19 @@
+#include "shell/shell_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quillon {
+
+ShellEnvironment ShellEnvironment::FromProcess(const QStringList& applicationArguments) {
+  ShellEnvironment environment;
+  environment.temporaryRoot = QDir::tempPath().toStdString();
+  for (qsizetype i = 1; i < applicationArguments.size(); ++i) {
+    environment.arguments.push_back(applicationArguments[i].toStdString());
+  }
+  environment.currentDirectory = QDir::currentPath().toStdString();
+  environment.dialogFolder = QCoreApplication::applicationDirPath();
+  return environment;
+}
+
+}  // namespace quillon

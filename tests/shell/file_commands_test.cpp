@@ -1,0 +1,147 @@
+#include <QToolButton>
+
+#include "model/kt_table.h"
+#include "schema/database.h"
+#include "schema/settings_file.h"
+#include "shell/database_tree_view.h"
+#include "shell_fixture.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::ShellFixture;
+using testing::WriteFile;
+
+constexpr char kSaveQuery[] = "База настроек не сохранена. Сохранить?";
+
+class FileCommandsTest : public ShellFixture {
+ protected:
+  void MakeModified() {
+    window_->CurrentDatabase()->subst->ToggleMark();
+    ASSERT_EQ(window_->State(), ShellState::Modified);
+  }
+};
+
+TEST_F(FileCommandsTest, SaveAsFromTheUntitledDatabaseCarriesItsMessagesFolder) {
+  Tfrm_main& window = StartWindow();
+  const fs::path untitledFolder = window.MessagesFolder();
+  ASSERT_EQ(untitledFolder, TemporaryRoot() / "quillon" / "noname.messages" / "");
+  WriteFile(untitledFolder / "701" / "greeting.wav", "RIFF");
+  MakeModified();
+
+  const fs::path target = Root() / "office" / "a.qcf";
+  fs::create_directories(target.parent_path());
+  dialogs.saveAnswers.push_back(target);
+  window.bt_Save->click();  // untitled: the tool-bar button saves as
+
+  ASSERT_EQ(dialogs.saveAsked, 1);
+  EXPECT_EQ(dialogs.savePresets.front(), TemporaryRoot() / "quillon" / "noname.qcf");
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(ReadFile(Root() / "office" / "a.messages" / "701" / "greeting.wav"), "RIFF");
+  EXPECT_TRUE(fs::exists(untitledFolder / "701" / "greeting.wav")) << "the old folder stays as it was";
+  EXPECT_EQ(window.CurrentFile(), target);
+  EXPECT_FALSE(window.Untitled());
+  EXPECT_EQ(window.State(), ShellState::Clean);
+  EXPECT_EQ(window.CurrentDatabase()->root->KT_TYPE::GetDescription(), "База настроек: a.qcf");
+  EXPECT_TRUE(prompt.messages.empty());
+
+  // Titled now: the menu's Save is offered once something changes, and writes in place.
+  window.CurrentDatabase()->extTable->ToggleMark();
+  EXPECT_TRUE(window.mn_Save->isEnabled());
+  fs::remove(target);
+  window.mn_Save->trigger();
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(dialogs.saveAsked, 1);
+  EXPECT_EQ(window.State(), ShellState::Clean);
+}
+
+TEST_F(FileCommandsTest, OpeningAFileOfAnUnknownConfigurationIsRefused) {
+  Tfrm_main& window = StartWindow();
+  for (const char* content : {"[DEVICEINFO]\r\nConfigID=57\r\n", "[DEVICEINFO]\r\nConfigID=5x\r\n", "[SUBST]\r\n"}) {
+    SCOPED_TRACE(content);
+    prompt.messages.clear();
+    const fs::path file = Root() / "other.qcf";
+    WriteFile(file, content);
+    dialogs.openAnswers.push_back(file);
+    window.Open();
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{kUnknownConfigurationMessage});
+    EXPECT_EQ(window.State(), ShellState::NoDatabase);
+    EXPECT_EQ(window.kt_treeview->topLevelItemCount(), 0);
+    EXPECT_FALSE(window.mn_SaveAs->isEnabled());
+  }
+}
+
+TEST_F(FileCommandsTest, NewWritesTheFileAndOpenReadsItBack) {
+  Tfrm_main& window = StartWindow();
+  const fs::path file = Root() / "new.qcf";
+  dialogs.saveAnswers.push_back(file);
+  window.New();
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(window.State(), ShellState::Clean);
+  EXPECT_FALSE(window.Untitled());
+  EXPECT_EQ(window.kt_treeview->topLevelItem(0)->text(0), QStringLiteral("База настроек: new.qcf"));
+
+  dialogs.openAnswers.push_back(file);
+  window.Open();
+  EXPECT_EQ(window.State(), ShellState::Clean);
+  EXPECT_EQ(window.CurrentFile(), file);
+  EXPECT_EQ(window.MessagesFolder(), MessagesFolderOf(file));
+  EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(FileCommandsTest, SaveQueryAnswers) {
+  struct Case {
+    ModalResult answer;
+    int saveDialogs;  // Save As (for Yes: the database is untitled) and New's own dialog
+    bool goesOn;
+  };
+  for (const Case& row : {Case{ModalResult::Cancel, 0, false}, Case{ModalResult::No, 1, true},
+                          Case{ModalResult::Yes, 2, true}}) {
+    SCOPED_TRACE(static_cast<int>(row.answer));
+    dialogs = {};
+    prompt.queries.clear();
+    Tfrm_main& window = StartWindow();
+    MakeModified();
+    prompt.queryAnswers.push_back(row.answer);
+    window.New();  // every dialog is cancelled
+    EXPECT_EQ(prompt.queries, std::vector<std::string>{kSaveQuery});
+    EXPECT_EQ(dialogs.saveAsked, row.saveDialogs);
+    EXPECT_EQ(window.State(), ShellState::Modified);
+  }
+}
+
+TEST_F(FileCommandsTest, CloseQueryKeepsTheWindowOnlyWhenCancelled) {
+  for (ModalResult answer : {ModalResult::Cancel, ModalResult::No}) {
+    Tfrm_main& window = StartWindow();
+    ShowWindow();
+    MakeModified();
+    prompt.queryAnswers.push_back(answer);
+    window.mn_Exit->trigger();
+    EXPECT_EQ(window.isVisible(), answer == ModalResult::Cancel);
+  }
+  // Nothing to save: no question.
+  prompt.queries.clear();
+  Tfrm_main& window = StartWindow();
+  ShowWindow();
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(prompt.queries.empty());
+}
+
+TEST_F(FileCommandsTest, FailedSaveAsKeepsTheDatabaseWithItsOldFile) {
+  Tfrm_main& window = StartWindow();
+  MakeModified();
+  const fs::path before = window.CurrentFile();
+  dialogs.saveAnswers.push_back(Root() / "missing" / "folder" / "x.qcf");
+  window.SaveAs();
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(window.State(), ShellState::Modified);
+  EXPECT_EQ(window.CurrentFile(), before);
+  EXPECT_TRUE(window.Untitled());
+  EXPECT_EQ(window.CurrentDatabase()->root->KT_TYPE::GetDescription(), "База настроек: noname.qcf");
+}
+
+}  // namespace
+}  // namespace quillon
