@@ -243,7 +243,11 @@ int YmodemSend(ConsoleSession& session, const std::string& path) {
   for (int attempt = 0; attempt < kMaxTries && !acknowledged; ++attempt) {
     session.SendByte(kEOT);
     std::uint8_t answer = 0;
-    if (int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
+    // After the header of an empty file the receiver's request for data is still on its way; it is no
+    // answer to the EOT.
+    do {
+      if (int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
+    } while (answer == kCRC && blocks == 0 && attempt == 0);
     acknowledged = answer == kACK;
   }
   if (!acknowledged) return fail(trTooManyFailures);

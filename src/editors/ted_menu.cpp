@@ -154,24 +154,32 @@ void Ted_menu::BuildActionsTab() {
     row.label = new QLabel(QString::fromUtf8(kRowCaptions[std::size_t(i)]), row.panel);
     row.label->setFixedWidth(labelWidth + 6);
     row.cb_Action = MakeList(row.panel, QStringLiteral("cb_Action%1").arg(i));
-    row.cb_Action->setFixedWidth(actionWidth);
-    row.ed_Digits = new QLineEdit(row.panel);
+    // Rows shrink towards the narrowest editor area and grow to show every caption whole.
+    row.cb_Action->setMinimumWidth(240);
+    row.cb_Action->setMaximumWidth(actionWidth);
+    // The parameter controls share one slot of the same width in every row, shown or not, so that
+    // the rows stay aligned.
+    auto* slot = new QWidget(row.panel);
+    slot->setMinimumWidth(190);
+    slot->setMaximumWidth(195 + 36);
+    row.ed_Digits = new QLineEdit(slot);
     row.ed_Digits->setObjectName(QStringLiteral("ed_Digits%1").arg(i));
-    row.ed_Digits->setFixedWidth(195);
-    row.cb_Menu = MakeList(row.panel, QStringLiteral("cb_Menu%1").arg(i));
-    row.cb_Menu->setFixedWidth(195);
+    row.cb_Menu = MakeList(slot, QStringLiteral("cb_Menu%1").arg(i));
     row.cb_Menu->setToolTip(QStringLiteral("Выберите меню"));
-    row.bt_Special = new QPushButton(QStringLiteral("*#"), row.panel);
+    row.bt_Special = new QPushButton(QStringLiteral("*#"), slot);
     row.bt_Special->setObjectName(QStringLiteral("bt_Special%1").arg(i));
     row.bt_Special->setToolTip(QStringLiteral("Редактор специальных комбинаций"));
     row.bt_Special->setFixedWidth(30);
+    auto* parameter = new QHBoxLayout(slot);
+    parameter->setContentsMargins(0, 0, 0, 0);
+    parameter->addWidget(row.ed_Digits, 1);
+    parameter->addWidget(row.cb_Menu, 1);
+    parameter->addWidget(row.bt_Special);
     auto* line = new QHBoxLayout(row.panel);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(row.label);
-    line->addWidget(row.cb_Action);
-    line->addWidget(row.ed_Digits);
-    line->addWidget(row.cb_Menu);
-    line->addWidget(row.bt_Special);
+    line->addWidget(row.cb_Action, 3);
+    line->addWidget(slot, 1);
     line->addStretch();
     column->addWidget(row.panel);
     // Until a menu is loaded a row offers nothing but its (empty) action list.

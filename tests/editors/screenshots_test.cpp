@@ -44,6 +44,11 @@ TEST_F(Screenshots, MenuPageAndCombinationDialog) {
     Save(host, QString::fromLatin1(names[tab]));
   }
 
+  // The narrowest editor area the main window allows.
+  page.PageControl2->setCurrentIndex(1);
+  host.resize(579, host.height());
+  Save(host, QStringLiteral("ted_menu_actions_narrow"));
+
   Tfrm_spec& dialog = pages.Spec();
   auto* dial = menu.FindRecord("ActionDTMF[2]")->ValueAs<KT_ACTION>();
   dialog.LoadObject(*dial, page.rows[2].ed_Digits);

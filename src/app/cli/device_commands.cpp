@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -166,7 +167,11 @@ class StderrReport final : public TransferReport {
 class DeviceRun {
  public:
   explicit DeviceRun(const DeviceOptions& options)
-      : prompt_(options.onError), scopedPrompt_(prompt_), stop_([this] { session.RequestStop(); }) {
+      : prompt_(options.onError), scopedPrompt_(prompt_), stop_([this] {
+          // A Stop between two exchanges is forgotten by design; the third Ctrl-C ends the program.
+          if (stop_.Interrupts() >= 3) std::_Exit(130);
+          session.RequestStop();
+        }) {
     session.SetPrompt(&prompt_);
     session.SetReport(&report);
     session.converter = &converter_;

@@ -1,0 +1,151 @@
+// (a) upload of a 256 KiB voice file through the simulator paced at 38400 baud, against the line's
+//     bound of 3490.9 bytes/s (target at least 97 %);
+// (b) CPU time spent during a 5-second wait for a silent device (target under 50 ms);
+// (c) reading all tables from the paced simulator, against the time the bytes on the line alone need
+//     (target within 10 %).
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "child_process.h"
+#include "devicelink/connection.h"
+#include "devicelink/file_commands.h"
+#include "devicelink/settings_drivers.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_serial_port.h"
+#include "schema/database.h"
+
+namespace quillon {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kLineBytesPerSecond = 38400.0 / 11.0;
+
+// Counts the bytes that cross the line in both directions.
+class CountingPort final : public SerialPort {
+ public:
+  QtSerialPort inner;
+  long long sent = 0;
+  long long received = 0;
+  bool Open(const std::string& path) override { return inner.Open(path); }
+  void Close() override { inner.Close(); }
+  bool IsOpen() const override { return inner.IsOpen(); }
+  void Write(const std::string& bytes) override {
+    sent += static_cast<long long>(bytes.size());
+    inner.Write(bytes);
+  }
+  std::string ReadAvailable() override {
+    std::string bytes = inner.ReadAvailable();
+    received += static_cast<long long>(bytes.size());
+    return bytes;
+  }
+  void PurgeInput() override { inner.PurgeInput(); }
+  void SetDataArrivedHandler(std::function<void()> handler) override { inner.SetDataArrivedHandler(std::move(handler)); }
+  std::string LastError() const override { return inner.LastError(); }
+};
+
+// Copies a prepared device file: the benchmark measures the line, not the audio conversion.
+class CopyConverter final : public VoiceConverter {
+ public:
+  bool WavToDevice(const std::string& from, const std::string& to) override {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    return true;
+  }
+  bool DeviceToWav(const std::string&, const std::string&) override { return true; }
+};
+
+class FixedLocator final : public PortLocator {
+ public:
+  explicit FixedLocator(std::string path) : path_(std::move(path)) {}
+  std::string ChooseDevicePort() override { return path_; }
+  bool IsUsb() const override { return true; }
+
+ private:
+  std::string path_;
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+struct Bench {
+  test::ChildProcess sim;
+  CountingPort port;
+  QtEventPump pump;
+  ConsoleSession session{port, pump};
+  std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", SelectedConfiguration());
+
+  explicit Bench(const std::vector<std::string>& args) : sim(RM72X_SIM_PATH, args) {
+    FixedLocator locator(sim.FirstLine());
+    if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
+  }
+};
+
+void Upload(const std::filesystem::path& temp) {
+  Bench bench({"--line-rate", "38400"});
+  CopyConverter converter;
+  bench.session.converter = &converter;
+  bench.session.tempFolder = (temp / "tmp").string();
+  const std::string ktm = (temp / "voice.wav").string();
+  std::ofstream(ktm, std::ios::binary) << std::string(256 * 1024, '\x5A');
+  bench.session.timeoutMs = 5000;
+  const Clock::time_point start = Clock::now();
+  const int code = CmdUl(bench.session, "701", ktm);
+  const double elapsed = Seconds(start);
+  const double rate = 256.0 * 1024 / elapsed;
+  std::printf("devicelink upload 256 KiB at 38400 baud: %.1f s, %.1f bytes/s = %.1f %% of the line (target >= 97 %%)%s\n",
+              elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == 0 ? "" : " [FAILED]");
+}
+
+void SilentWait() {
+  test::ChildProcess sim(RM72X_SIM_PATH, {"--silent"});
+  QtSerialPort port;
+  QtEventPump pump;
+  ConsoleSession session{port, pump};
+  if (!port.Open(sim.FirstLine())) std::fprintf(stderr, "no port\n");
+  session.timeoutMs = 5000;
+  const double cpuBefore = CpuSeconds();
+  const Clock::time_point start = Clock::now();
+  session.WaitForReply();
+  std::printf("devicelink silent 5 s wait: %.0f ms CPU over %.2f s (target < 50 ms)\n",
+              (CpuSeconds() - cpuBefore) * 1000.0, Seconds(start));
+}
+
+void ReadAll() {
+  Bench bench({"--line-rate", "38400"});
+  SettingsTransfer transfer(bench.session);
+  for (KT_TABLE* leaf : bench.db->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
+  transfer.loadFiles = false;
+  const long long before = bench.port.sent + bench.port.received;
+  const Clock::time_point start = Clock::now();
+  const int ok = transfer.ReadSettings();
+  const double elapsed = Seconds(start);
+  const double lineTime = static_cast<double>(bench.port.sent + bench.port.received - before) / kLineBytesPerSecond;
+  std::printf("devicelink read %d/%zu tables at 38400 baud: %.2f s against %.2f s of line time = +%.1f %% (target <= 10 %%)\n",
+              ok, transfer.transferList.size(), elapsed, lineTime, 100.0 * (elapsed - lineTime) / lineTime);
+}
+
+}  // namespace
+}  // namespace quillon
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("quillon-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(temp);
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (only.empty() || only == "upload") quillon::Upload(temp);
+  if (only.empty() || only == "wait") quillon::SilentWait();
+  if (only.empty() || only == "read") quillon::ReadAll();
+  std::filesystem::remove_all(temp);
+  return 0;
+}

@@ -1,0 +1,258 @@
+// The drivers and the commands against rm72x-sim on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "../devicelink/scripted_prompt.h"
+#include "../devicelink/temp_folder.h"
+#include "child_process.h"
+#include "devicelink/audio_voice_converter.h"
+#include "devicelink/clock_commands.h"
+#include "devicelink/connection.h"
+#include "devicelink/object_commands.h"
+#include "devicelink/settings_drivers.h"
+#include "model/kt_file.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_serial_port.h"
+#include "schema/database.h"
+
+namespace quillon {
+namespace {
+
+using test::ChildProcess;
+using test::ScriptedPrompt;
+using test::TempFolder;
+
+class FixedLocator final : public PortLocator {
+ public:
+  explicit FixedLocator(std::string path) : path_(std::move(path)) {}
+  std::string ChooseDevicePort() override { return path_; }
+  bool IsUsb() const override { return true; }
+
+ private:
+  std::string path_;
+};
+
+std::string Control(const std::string& socketPath, const std::string& command) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no control";
+  }
+  const std::string line = command + "\n";
+  [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
+  std::string reply;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
+  close(fd);
+  return reply;
+}
+
+// A mono 16-bit 8000 Hz WAV of n samples.
+std::string Wav(std::size_t samples) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  std::string data;
+  for (std::size_t i = 0; i < samples; ++i) data += le(static_cast<std::uint16_t>((i * 37) % 2000), 2);
+  return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+         le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(static_cast<std::uint32_t>(data.size()), 4) +
+         data;
+}
+
+class SimLinkTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::unique_ptr<ChildProcess> sim;
+  std::string pty;
+  QtSerialPort port;
+  QtEventPump pump;
+  ConsoleSession session{port, pump};
+  ScriptedPrompt prompt;
+  AudioVoiceConverter converter;
+  std::unique_ptr<Database> db = AssembleDatabase("sim.qcf", SelectedConfiguration());
+
+  void Start(std::vector<std::string> args = {}) {
+    args.insert(args.end(), {"--control", folder / "control"});
+    sim = std::make_unique<ChildProcess>(RM72X_SIM_PATH, args);
+    pty = sim->FirstLine();
+    ASSERT_FALSE(pty.empty());
+    session.SetPrompt(&prompt);
+    session.converter = &converter;
+    session.tempFolder = folder / "tmp";
+  }
+  bool Connect() {
+    FixedLocator locator(pty);
+    return quillon::Connect(session, locator, "5827", *db->deviceInfo,
+                            [&](const std::string& payload) { db->deviceInfo->ParseDeviceLine(payload); });
+  }
+  std::string Sim(const std::string& command) { return Control(folder / "control", command); }
+  SettingsTransfer Transfer(Database& database, bool files) {
+    SettingsTransfer transfer(session);
+    for (KT_TABLE* leaf : database.LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
+    transfer.loadFiles = files;
+    transfer.messagesFolder = folder.Path() / "msgs";
+    return transfer;
+  }
+  KT_TABLE* FirstTableWithFile(Database& database) {
+    for (KT_TABLE* leaf : database.LeafTables()) {
+      if (!FileRecords(*leaf).empty()) return leaf;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(SimLinkTest, ReadsAndWritesEveryTable) {
+  Start({"--chunk-max", "5"});
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(db->deviceInfo->FindRecord("ConfigID")->GetValue(), "58");
+
+  db->sysParam->FindRecord("DTMFLenMs")->SetValue("120");
+  SettingsTransfer writing = Transfer(*db, false);
+  const int tables = static_cast<int>(writing.transferList.size());
+  EXPECT_EQ(writing.WriteSettings(*db->deviceInfo), tables);
+
+  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", SelectedConfiguration());
+  SettingsTransfer reading = Transfer(*back, false);
+  EXPECT_EQ(reading.ReadSettings(), tables);
+  reading.ApplyReadValues();
+  EXPECT_EQ(back->sysParam->FindRecord("DTMFLenMs")->GetValue(), "120");
+  const std::vector<KT_TABLE*> a = db->LeafTables();
+  const std::vector<KT_TABLE*> b = back->LeafTables();
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]->BuildDeviceLine(), b[i]->BuildDeviceLine()) << i;
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(SimLinkTest, VoiceFilesTravelBothWaysThroughDamagedTransfers) {
+  Start({"--corrupt-rate", "0.0002", "--drop-rate", "0.0001", "--repeat-blocks", "2", "--seed", "3"});
+  ASSERT_TRUE(Connect());
+  KT_TABLE* table = FirstTableWithFile(*db);
+  ASSERT_NE(table, nullptr);
+  KT_RECORD& field = *FileRecords(*table).front();
+  SettingsTransfer writing = Transfer(*db, true);
+  writing.transferList = {{table->GetDescription(), table}};
+  field.SetValue("hello.wav");
+  folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", Wav(8000));
+  EXPECT_EQ(writing.WriteSettings(*db->deviceInfo), 1);
+  EXPECT_NE(Sim("get " + table->GetValue()).find("hello.ktm"), std::string::npos);
+
+  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", SelectedConfiguration());
+  KT_TABLE* backTable = FirstTableWithFile(*back);
+  SettingsTransfer reading = Transfer(*back, true);
+  reading.transferList = {{backTable->GetDescription(), backTable}};
+  reading.messagesFolder = folder.Path() / "back";
+  EXPECT_EQ(reading.ReadSettings(), 1);
+  reading.ApplyReadValues();
+  EXPECT_EQ(FileRecords(*backTable).front()->GetValue(), "hello.wav");
+  const auto wav = folder.Path() / "back" / (backTable->GetValue() + field.Code()) / "hello.wav";
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  EXPECT_GT(std::filesystem::file_size(wav), 2 * 7900u);  // back to 16 bits a sample
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(SimLinkTest, SetsAndReadsTheClock) {
+  Start();
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(SetClock(session, *db->clock, {5, 3, 2024, 7, 8, 9}));
+  ClockTime time;
+  ASSERT_TRUE(ReadClock(session, *db->clock, time));
+  EXPECT_EQ(time.year, 2024);
+  EXPECT_EQ(time.month, 3);
+  EXPECT_EQ(time.day, 5);
+}
+
+// Faults of the line and of the device, each with its outcome and nothing applied.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* operation;  // "read", "upload", "stop"
+  std::vector<std::string> shown;
+};
+
+class SimFaultTest : public SimLinkTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SimFaultTest, EndsWithItsOutcome) {
+  const FaultCase& c = GetParam();
+  Start(c.args);
+  ASSERT_TRUE(Connect());
+  KT_TABLE* table = c.operation == std::string("read") ? db->sysParam : FirstTableWithFile(*db);
+  SettingsTransfer transfer = Transfer(*db, c.operation != std::string("read"));
+  transfer.transferList = {{table->GetDescription(), table}};
+  const std::string before = table->BuildDeviceLine();
+  prompt.answers = {ModalResult::Ignore};
+  if (c.operation == std::string("read")) {
+    EXPECT_EQ(transfer.ReadSettings(), 0);
+  } else {
+    KT_RECORD& field = *FileRecords(*table).front();
+    field.SetValue("hello.wav");
+    folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", Wav(30000));
+    if (c.operation == std::string("stop")) QTimer::singleShot(1500, [&] { session.RequestStop(); });
+    EXPECT_LT(transfer.WriteSettings(*db->deviceInfo), 1);
+  }
+  transfer.ApplyReadValues();
+  EXPECT_EQ(table->BuildDeviceLine(), before);
+  std::vector<std::string> shown = prompt.shown;
+  for (std::string& text : shown) text = text.substr(0, text.find(": ") + 2) + text.substr(text.rfind(": ") + 2);
+  EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SimFaultTest,
+    ::testing::Values(
+        FaultCase{"DeviceError", {"--err", "0:2"}, "read", {"ari: Неверный код объекта"}},
+        FaultCase{"NakStorm", {"--nak-blocks", "50"}, "upload", {"ari: Слишком много сбоев при загрузке файла"}},
+        FaultCase{"Stop", {"--line-rate", "38400"}, "stop", {"message: Передача прервана пользователем"}}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SimLinkTest, SilenceAfterLoginIsNoAnswer) {
+  Start();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Sim("silent on").substr(0, 2), "OK");
+  std::string payload;
+  prompt.answers = {ModalResult::Abort};
+  EXPECT_EQ(ReadObject(session, *db->sysParam, payload), DialogOutcome::doAbort);
+  EXPECT_EQ(prompt.shown.back(), "ari: " + db->sysParam->GetDescription() + ": Нет ответа от устройства");
+}
+
+TEST_F(SimLinkTest, ABusyDeviceIsReported) {
+  Start({"--busy"});
+  prompt.answers = {ModalResult::Abort};
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(prompt.shown, (std::vector<std::string>{"ar: Устройство занято. Дождитесь освобождения всех линий."}));
+}
+
+TEST_F(SimLinkTest, CommandLineReadWriteAndExitStatus) {
+  Start({"--adapter", folder / "adapter"});
+  const std::string env = "QUILLON_USB_ADAPTER_FILE=" + folder / "adapter";
+  {
+    ChildProcess cli(QUILLON_CLI_PATH, {"info"}, -1, -1, {}, {env});
+    EXPECT_NE(cli.ReadAll().find("ConfigID"), std::string::npos);
+    EXPECT_EQ(cli.Wait(), 0);
+  }
+  {
+    ChildProcess cli(QUILLON_CLI_PATH, {"read", folder / "a.qcf", "SYSPARAM", "--port", pty}, -1, -1, {}, {env});
+    EXPECT_NE(cli.ReadAll().find("Настройки прочитаны успешно"), std::string::npos);
+    EXPECT_EQ(cli.Wait(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.qcf"));
+  }
+  Sim("set-error 0:3");
+  {
+    ChildProcess cli(QUILLON_CLI_PATH, {"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip"}, -1, -1, {},
+                     {env});
+    EXPECT_NE(cli.ReadAll().find("Ошибок при записи: 1"), std::string::npos);
+    EXPECT_EQ(cli.Wait(), 4);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
