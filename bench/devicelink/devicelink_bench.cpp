@@ -16,6 +16,7 @@
 #include "devicelink/connection.h"
 #include "devicelink/file_commands.h"
 #include "devicelink/settings_drivers.h"
+#include "platform/device_port_locator.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "schema/database.h"
@@ -59,16 +60,6 @@ class CopyConverter final : public VoiceConverter {
   bool DeviceToWav(const std::string&, const std::string&) override { return true; }
 };
 
-class FixedLocator final : public PortLocator {
- public:
-  explicit FixedLocator(std::string path) : path_(std::move(path)) {}
-  std::string ChooseDevicePort() override { return path_; }
-  bool IsUsb() const override { return true; }
-
- private:
-  std::string path_;
-};
-
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -86,7 +77,7 @@ struct Bench {
   std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", SelectedConfiguration());
 
   explicit Bench(const std::vector<std::string>& args) : sim(RM72X_SIM_PATH, args) {
-    FixedLocator locator(sim.FirstLine());
+    DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, sim.FirstLine());
     if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
   }
 };

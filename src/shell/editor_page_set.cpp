@@ -1,75 +1,71 @@
 #include "shell/editor_page_set.h"
 
-#include <QLabel>
-#include <QLayout>
-#include <QVBoxLayout>
-#include <any>
-#include <vector>
+#include <QLineEdit>
+#include <algorithm>
+#include <limits>
 
-#include "model/editor_page.h"
-#include "model/kt_table.h"
+#include "editors/editor_context.h"
+#include "editors/editor_pages.h"
+#include "editors/number_entry.h"
+#include "shell/dialog_boxes.h"
+#include "shell/main_window.h"
+#include "shell/number_entry_dialog.h"
 
 namespace quillon {
 namespace {
 
-// A page with the common header only: the description of the shown table.
-class HeaderPage final : public QWidget, public TableEditorPage {
+class MainWindowContext final : public EditorContext {
  public:
-  explicit HeaderPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ed_empty"));
-    stCaption = new QLabel(this);
-    stCaption->setObjectName(QStringLiteral("stCaption"));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    stCaption->setFont(font);
-    stCaption->setStyleSheet(QStringLiteral("color: navy"));
-    stCaption->setFixedHeight(40);
-    stCaption->setContentsMargins(40, 0, 0, 0);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stCaption);
-    layout->addStretch(1);
-    hide();
-  }
+  explicit MainWindowContext(Tfrm_main& window) : window_(window) {}
 
-  void LeavePage() override {}
-  void HidePage() override { hide(); }
-  void ShowPage(const std::any& parentControl, const std::any&) override {
-    if (const auto* host = std::any_cast<QWidget*>(&parentControl); host && *host) {
-      if (parentWidget() != *host) setParent(*host);
-      if ((*host)->layout() && (*host)->layout()->indexOf(this) < 0) (*host)->layout()->addWidget(this);
-    }
-    raise();
-    show();
-  }
-  void LoadObject(KT_TABLE& table) override { stCaption->setText(QString::fromStdString(table.GetDescription())); }
+  void SelectTable(KT_TABLE& table) override { window_.SelectTable(table); }
+  std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
+  void RefreshTree() override { window_.RefreshTree(); }
 
-  QLabel* stCaption;
+ private:
+  Tfrm_main& window_;
 };
 
-class HeaderPages final : public EditorPageSet {
+int ToInt(long long value) {
+  return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The combination dialog asks its parameters with the shared number box. The box starts from the
+// up-down control's position: the number left in the edit by the last question, kept within the new
+// range (a text that is not a number counts as the minimum).
+class NumberBoxEntry final : public NumberEntry {
  public:
-  explicit HeaderPages(QWidget* editorArea) : page_(new HeaderPage(editorArea)) {
-    for (EditorPageKind kind : kKinds) SetEditorPageFor(kind, page_);
-  }
-  ~HeaderPages() override {
-    for (EditorPageKind kind : kKinds) {
-      if (EditorPageFor(kind) == page_) SetEditorPageFor(kind, nullptr);
-    }
+  explicit NumberBoxEntry(Tfrm_main& window) : window_(window) {}
+
+  std::optional<std::string> AskNumber(const std::string& question, long long minimum, long long maximum,
+                                       int maxDigits) override {
+    DialogBoxes* dialogs = window_.AttachedDialogs();
+    if (!dialogs || !dialogs->frm_spec1) return std::nullopt;
+    Tfrm_spec1& box = *dialogs->frm_spec1;
+    box.ud1->SetRange(ToInt(minimum), ToInt(maximum));
+    box.ud1->Step(0);
+    return box.AskNumber(question, ToInt(minimum), ToInt(maximum), maxDigits, box.me1->text().toStdString());
   }
 
  private:
-  static constexpr EditorPageKind kKinds[] = {EditorPageKind::Empty,    EditorPageKind::Base,     EditorPageKind::ExtTable,
-                                              EditorPageKind::SysParam, EditorPageKind::MsgTable, EditorPageKind::Timetable,
-                                              EditorPageKind::Menu,     EditorPageKind::Mailbox};
-  HeaderPage* page_;  // owned by the editor area
+  Tfrm_main& window_;
+};
+
+class WindowEditorPages final : public EditorPageSet {
+ public:
+  explicit WindowEditorPages(Tfrm_main& window)
+      : context_(window), numberEntry_(window), pages_(window.pnl_editor, context_, numberEntry_) {}
+
+ private:
+  MainWindowContext context_;
+  NumberBoxEntry numberEntry_;
+  EditorPages pages_;
 };
 
 }  // namespace
 
-std::unique_ptr<EditorPageSet> CreateEditorPages(QWidget* editorArea) {
-  return std::make_unique<HeaderPages>(editorArea);
+std::unique_ptr<EditorPageSet> CreateEditorPages(Tfrm_main& window) {
+  return std::make_unique<WindowEditorPages>(window);
 }
 
 }  // namespace quillon

@@ -4,16 +4,18 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace quillon {
+
+class Tfrm_main;
 
 class EditorPageSet {
  public:
   virtual ~EditorPageSet() = default;
 };
 
-// Makes every page as a hidden child of editorArea and registers it for its kind.
-std::unique_ptr<EditorPageSet> CreateEditorPages(QWidget* editorArea);
+// Makes every page as a hidden child of the window's editor area and registers it for its kind. The
+// pages reach the window through it (tree selection, messages folder) and ask numbers with its
+// number-entry box once the dialog boxes are attached.
+std::unique_ptr<EditorPageSet> CreateEditorPages(Tfrm_main& window);
 
 }  // namespace quillon

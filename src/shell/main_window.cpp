@@ -51,7 +51,7 @@ Tfrm_main::Tfrm_main(ShellEnvironment environment, QWidget* parent)
   if (!environment_.temporaryRoot.empty()) tempFolder_ = PrepareWorkingFolder(environment_.temporaryRoot);
   comPort_ = SettingsStore().ReadIntOrStore(QString::fromLatin1(kComPortKey), kDefaultComPort);
   SetShellState(ShellState::NoDatabase, false);
-  editorPages_ = CreateEditorPages(pnl_editor);
+  editorPages_ = CreateEditorPages(*this);
 }
 
 Tfrm_main::~Tfrm_main() {

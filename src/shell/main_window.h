@@ -80,6 +80,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
 
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
+  DialogBoxes* AttachedDialogs() const { return dialogs_; }
 
   // Shows the device type, firmware and free memory of the connected device, or that none is connected.
   void UpdateDevicePanel();

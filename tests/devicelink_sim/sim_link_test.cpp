@@ -17,6 +17,7 @@
 #include "devicelink/object_commands.h"
 #include "devicelink/settings_drivers.h"
 #include "model/kt_file.h"
+#include "platform/device_port_locator.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "schema/database.h"
@@ -27,16 +28,6 @@ namespace {
 using test::ChildProcess;
 using test::ScriptedPrompt;
 using test::TempFolder;
-
-class FixedLocator final : public PortLocator {
- public:
-  explicit FixedLocator(std::string path) : path_(std::move(path)) {}
-  std::string ChooseDevicePort() override { return path_; }
-  bool IsUsb() const override { return true; }
-
- private:
-  std::string path_;
-};
 
 std::string Control(const std::string& socketPath, const std::string& command) {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -92,7 +83,7 @@ class SimLinkTest : public ::testing::Test {
     session.tempFolder = folder / "tmp";
   }
   bool Connect() {
-    FixedLocator locator(pty);
+    DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, pty);
     return quillon::Connect(session, locator, "5827", *db->deviceInfo,
                             [&](const std::string& payload) { db->deviceInfo->ParseDeviceLine(payload); });
   }

@@ -311,6 +311,16 @@ int RunInfo(const std::vector<std::string>& args) {
   return kSuccess;
 }
 
+SettingsTransfer PrepareTransfer(DeviceRun& run, const Database& database, const std::vector<TransferEntry>& entries,
+                                 const DeviceOptions& options) {
+  SettingsTransfer transfer(run.session);
+  transfer.transferList = entries;
+  transfer.loadFiles = options.files;
+  transfer.messagesFolder = database.messagesFolder;
+  for (const TransferEntry& entry : entries) run.report.names.push_back(entry.displayName);
+  return transfer;
+}
+
 int RunRead(const std::vector<std::string>& args) {
   DeviceOptions options;
   if (auto problem = ParseOptions(args, options)) return UsageError("read", *problem);
@@ -323,11 +333,7 @@ int RunRead(const std::vector<std::string>& args) {
   if (!entries) return kUsage;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
-  SettingsTransfer transfer(run.session);
-  transfer.transferList = *entries;
-  transfer.loadFiles = options.files;
-  transfer.messagesFolder = database->messagesFolder;
-  for (const TransferEntry& entry : *entries) run.report.names.push_back(entry.displayName);
+  SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   const int ok = transfer.ReadSettings();
   std::cout << run.report.lastStatus << "\n";
   if (ok != static_cast<int>(entries->size())) return kDeviceError;
@@ -357,13 +363,9 @@ int RunWrite(const std::vector<std::string>& args) {
   if (!entries) return kUsage;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
-  SettingsTransfer transfer(run.session);
-  transfer.transferList = *entries;
-  transfer.loadFiles = options.files;
-  transfer.messagesFolder = database->messagesFolder;
+  SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
   transfer.initialDeletePolicy = PolicyOf(options.deleteFiles);
-  for (const TransferEntry& entry : *entries) run.report.names.push_back(entry.displayName);
   const int written = transfer.WriteSettings(*database->deviceInfo);
   std::cout << run.report.lastStatus << "\n";
   return written == static_cast<int>(entries->size()) ? kSuccess : kDeviceError;
