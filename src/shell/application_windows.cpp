@@ -2,12 +2,14 @@
 
 namespace quillon {
 
-ApplicationWindows::ApplicationWindows(ShellEnvironment environment)
+ApplicationWindows::ApplicationWindows(ShellEnvironment environment, DeviceOptions deviceOptions)
     : mainWindow_(std::make_unique<Tfrm_main>(std::move(environment))),
       dialogs_(mainWindow_.get()),
+      devices_(std::move(deviceOptions), mainWindow_.get()),
       prompt_(mainWindow_.get(), dialogs_),
       scopedPrompt_(prompt_) {
   mainWindow_->AttachDialogs(&dialogs_);
+  mainWindow_->AttachDeviceWindows(&devices_);
 }
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/user_prompt.h"
+#include "shell/device_windows.h"
 #include "shell/dialog_boxes.h"
 #include "shell/gui_prompt.h"
 #include "shell/main_window.h"
@@ -13,16 +14,18 @@ namespace quillon {
 
 class ApplicationWindows {
  public:
-  explicit ApplicationWindows(ShellEnvironment environment);
+  explicit ApplicationWindows(ShellEnvironment environment, DeviceOptions deviceOptions = {});
   ApplicationWindows(const ApplicationWindows&) = delete;
   ApplicationWindows& operator=(const ApplicationWindows&) = delete;
 
   Tfrm_main& MainWindow() { return *mainWindow_; }
   DialogBoxes& Dialogs() { return dialogs_; }
+  DeviceWindows& Devices() { return devices_; }
 
  private:
   std::unique_ptr<Tfrm_main> mainWindow_;
   DialogBoxes dialogs_;
+  DeviceWindows devices_;  // destroyed before the main window, whose children its windows are
   GuiPrompt prompt_;
   ScopedPrompt scopedPrompt_;
 };

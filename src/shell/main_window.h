@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "model/tree_observer.h"
 #include "shell/shell_environment.h"
@@ -24,10 +25,13 @@ namespace quillon {
 
 class Database;
 class DatabaseTreeView;
+class DeviceWindows;
 class EditorPageSet;
 class FileDialogs;
 class KT_TABLE;
+class Tfrm_read;
 struct DialogBoxes;
+struct TransferEntry;
 
 // Whole minutes of recorded speech that the device's free voice memory (decimal bytes) holds; 0 for a
 // text that is not a number.
@@ -81,6 +85,11 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
   DialogBoxes* AttachedDialogs() const { return dialogs_; }
+  // The port and the device windows; without them the device commands do nothing.
+  void AttachDeviceWindows(DeviceWindows* devices) { devices_ = devices; }
+
+  // Appends the marked or modified leaves below node, in tree order, with their descriptions.
+  void fillMarkList(QTreeWidgetItem* node, std::vector<TransferEntry>& list) const;
 
   // Shows the device type, firmware and free memory of the connected device, or that none is connected.
   void UpdateDevicePanel();
@@ -172,6 +181,9 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   QTreeWidgetItem* MakeTreeItem(KT_TABLE& table, QTreeWidgetItem* parent);
   void CurrentItemChanged(QTreeWidgetItem* current);
   void StartUntitled();
+  void PrepareDeviceWindows();
+  void TransferMarkedTables(bool read);
+  void RunDeviceTool(int (Tfrm_read::*show)());
 
   ShellState state_ = ShellState::NoDatabase;
   bool connected_ = false;
@@ -179,6 +191,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   int comPort_ = 1;
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
+  DeviceWindows* devices_ = nullptr;
   ShellEnvironment environment_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   std::filesystem::path tempFolder_;

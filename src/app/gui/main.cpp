@@ -1,7 +1,11 @@
-// quillon [FILE.qcf]: the configurator's desktop program.
+// quillon [--simulator | --port PATH] [FILE.qcf]: the configurator's desktop program.
+//
+// --simulator starts rm72x-sim as the device, so that every device command can be tried without
+// hardware; --port PATH talks to the device on that path instead of looking for it.
 //
 // QUILLON_SCREENSHOT=picture.png makes the program save a picture of its main window once the
 // start-up database is shown, and quit (scripts/screenshot uses it).
+#include <QMessageBox>
 #include <QTimer>
 
 #include "shell/application_windows.h"
@@ -24,7 +28,13 @@ void SaveScreenshotAndQuit(quillon::Tfrm_main& window, const QString& path) {
 
 int main(int argc, char** argv) {
   quillon::QuillonApplication application(argc, argv);
-  quillon::ApplicationWindows windows(quillon::ShellEnvironment::FromProcess(application.arguments()));
+  QStringList arguments = application.arguments();
+  quillon::DeviceOptions deviceOptions = quillon::DeviceOptions::TakeFrom(arguments);
+  quillon::ApplicationWindows windows(quillon::ShellEnvironment::FromProcess(arguments), std::move(deviceOptions));
+  if (QString error; !windows.Devices().Start(&error)) {
+    QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
+    return 1;
+  }
   windows.MainWindow().show();
   if (const QString screenshot = qEnvironmentVariable("QUILLON_SCREENSHOT"); !screenshot.isEmpty()) {
     SaveScreenshotAndQuit(windows.MainWindow(), screenshot);
