@@ -2,7 +2,11 @@
 
 #include "editors/ted_base.h"
 #include "editors/ted_exttable.h"
+#include "editors/ted_mailbox.h"
 #include "editors/ted_menu.h"
+#include "editors/ted_msgtable.h"
+#include "editors/ted_sysparam.h"
+#include "editors/ted_timetable.h"
 #include "editors/tfrm_spec.h"
 #include "model/editor_page.h"
 #include "model/kt_code.h"
@@ -24,9 +28,15 @@ EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& n
       empty_(new Ted_empty(context, parent)),
       extTable_(new Ted_exttable(context, parent)),
       menu_(new Ted_menu(context, parent)),
+      sysParam_(new Ted_sysparam(context, parent)),
+      timetable_(new Ted_timetable(context, parent)),
+      msgTable_(new Ted_msgtable(context, parent)),
+      mailbox_(new Ted_mailbox(context, parent)),
       spec_(new Tfrm_spec(context, numberEntry, parent)) {
   for (TKT_EDITOR* page : {static_cast<TKT_EDITOR*>(base_), static_cast<TKT_EDITOR*>(empty_),
-                           static_cast<TKT_EDITOR*>(extTable_), static_cast<TKT_EDITOR*>(menu_)}) {
+                           static_cast<TKT_EDITOR*>(extTable_), static_cast<TKT_EDITOR*>(menu_),
+                           static_cast<TKT_EDITOR*>(sysParam_), static_cast<TKT_EDITOR*>(timetable_),
+                           static_cast<TKT_EDITOR*>(msgTable_), static_cast<TKT_EDITOR*>(mailbox_)}) {
     page->hide();
   }
   // Kinds whose page is not written yet show the bare frame.
@@ -34,6 +44,10 @@ EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& n
   SetEditorPageFor(EditorPageKind::Base, base_);
   SetEditorPageFor(EditorPageKind::ExtTable, extTable_);
   SetEditorPageFor(EditorPageKind::Menu, menu_);
+  SetEditorPageFor(EditorPageKind::SysParam, sysParam_);
+  SetEditorPageFor(EditorPageKind::Timetable, timetable_);
+  SetEditorPageFor(EditorPageKind::MsgTable, msgTable_);
+  SetEditorPageFor(EditorPageKind::Mailbox, mailbox_);
   KT_CODE::SetDefaultValueForm(spec_);
 }
 
@@ -42,6 +56,10 @@ EditorPages::~EditorPages() {
   if (KT_CODE::DefaultValueForm() == spec_) KT_CODE::SetDefaultValueForm(nullptr);
   if (!ownsPages_) return;
   delete spec_;
+  delete mailbox_;
+  delete msgTable_;
+  delete timetable_;
+  delete sysParam_;
   delete menu_;
   delete extTable_;
   delete empty_;

@@ -16,7 +16,11 @@ class TKT_EDITOR;
 class Ted_base;
 class Ted_empty;
 class Ted_exttable;
+class Ted_mailbox;
 class Ted_menu;
+class Ted_msgtable;
+class Ted_sysparam;
+class Ted_timetable;
 class Tfrm_spec;
 
 class EditorPages {
@@ -36,6 +40,10 @@ class EditorPages {
   Ted_empty& Empty() const { return *empty_; }
   Ted_exttable& ExtTable() const { return *extTable_; }
   Ted_menu& Menu() const { return *menu_; }
+  Ted_sysparam& SysParam() const { return *sysParam_; }
+  Ted_timetable& Timetable() const { return *timetable_; }
+  Ted_msgtable& MsgTable() const { return *msgTable_; }
+  Ted_mailbox& Mailbox() const { return *mailbox_; }
   Tfrm_spec& Spec() const { return *spec_; }
 
  private:
@@ -45,6 +53,10 @@ class EditorPages {
   Ted_empty* empty_;
   Ted_exttable* extTable_;
   Ted_menu* menu_;
+  Ted_sysparam* sysParam_;
+  Ted_timetable* timetable_;
+  Ted_msgtable* msgTable_;
+  Ted_mailbox* mailbox_;
   Tfrm_spec* spec_;
 };
 
