@@ -296,14 +296,20 @@ void PrintRecords(const KT_TABLE& table) {
   }
 }
 
+// The settings file named on the command line, or an untitled default database when none is named
+// (the commands that only talk to the device need no file).
+std::unique_ptr<Database> FileOrUntitledDatabase(const std::string& command, const DeviceOptions& options,
+                                                 int& status) {
+  if (options.positional.empty()) return AssembleDatabase("noname.qcf", SelectedConfiguration());
+  return LoadDatabase(command, options.positional[0], false, status);
+}
+
 int RunInfo(const std::vector<std::string>& args) {
   DeviceOptions options;
   if (auto problem = ParseOptions(args, options)) return UsageError("info", *problem);
   if (options.positional.size() > 1) return UsageError("info", "at most one settings file");
   int status = kSuccess;
-  std::unique_ptr<Database> database =
-      options.positional.empty() ? AssembleDatabase("noname.qcf", SelectedConfiguration())
-                                 : LoadDatabase("info", options.positional[0], false, status);
+  std::unique_ptr<Database> database = FileOrUntitledDatabase("info", options, status);
   if (!database) return status;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
@@ -396,9 +402,7 @@ int RunClock(const std::vector<std::string>& args) {
     if (!wanted) return UsageError("clock", "--set takes \"DDMMYY HHMM SS\"");
   }
   int status = kSuccess;
-  std::unique_ptr<Database> database =
-      options.positional.empty() ? AssembleDatabase("noname.qcf", SelectedConfiguration())
-                                 : LoadDatabase("clock", options.positional[0], false, status);
+  std::unique_ptr<Database> database = FileOrUntitledDatabase("clock", options, status);
   if (!database) return status;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
