@@ -1,14 +1,13 @@
-// The YModem sender and receiver against sz and rz from lrzsz, over a pseudo-terminal.
+// The YModem sender and receiver against sz and rz from lrzsz, over pseudo-terminals joined like a
+// serial line.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "../devicelink/temp_folder.h"
 #include "child_process.h"
 #include "devicelink/ymodem.h"
+#include "line_relay.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 
@@ -16,53 +15,47 @@ namespace quillon {
 namespace {
 
 using test::ChildProcess;
+using test::LineRelay;
 using test::Pattern;
 using test::TempFolder;
 
-bool Installed(const char* program) { return std::filesystem::exists(std::string("/usr/bin/") + program); }
+bool Installed(const char* program) {
+  return std::filesystem::exists(std::string("/usr/bin/") + program);
+}
+
+// Ten times the device line's 3490.9 bytes a second: long enough that rz, which purges its input just
+// after each request, never purges a block that a real line would still be carrying; short enough to
+// keep the test quick.
+constexpr double kLineBytesPerSecond = 34909;
 
 class LrzszTest : public ::testing::Test {
  protected:
   TempFolder folder;
-  int master = -1;
-  int slave = -1;
-  std::string slavePath;
+  LineRelay line{kLineBytesPerSecond};
   QtSerialPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
 
   void SetUp() override {
     if (!Installed("sz") || !Installed("rz")) GTEST_SKIP() << "lrzsz is not installed";
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-    slavePath = name;
-    ASSERT_TRUE(port.Open(slavePath)) << port.LastError();
+    ASSERT_TRUE(line.Ok());
+    ASSERT_TRUE(port.Open(line.NearPath())) << port.LastError();
     std::filesystem::create_directories(folder.Path() / "peer");
   }
-  void TearDown() override {
-    port.Close();
-    if (master >= 0) close(master);
-    if (slave >= 0) close(slave);
-  }
+  void TearDown() override { port.Close(); }
 };
 
-// Not yet passing: rz goes silent after our header on this setup (rz on the pty master, our port on
-// the slave), so the sender waits out its 5 s and ends with 100. The device-side receiver of the
-// simulator and the unit tests' receiver accept the same blocks.
-TEST_F(LrzszTest, DISABLED_RzReceivesWhatWeSend) {
-  for (std::size_t size : {1u, 1500u, 70000u}) {
+TEST_F(LrzszTest, RzReceivesWhatWeSend) {
+  for (std::size_t size : {0u, 1u, 1500u, 70000u}) {
     const std::string name = "f" + std::to_string(size) + ".bin";
     const std::string path = folder.Write(name, Pattern(size));
-    ChildProcess rz("/usr/bin/rz", {"--ymodem", "-b", "-y", "-q"}, master, master, folder / "peer");
+    ChildProcess rz("/usr/bin/rz", {"--ymodem", "-b", "-y", "-q"}, line.PeerInput(), line.PeerOutput(),
+                    folder / "peer");
     // As after " ul ": the receiver asks first, then the transfer starts on a clean line.
     ASSERT_EQ(session.WaitForText("C", 5000), trOk);
     session.PurgeInput();
     EXPECT_EQ(YmodemSend(session, path), trOk) << size;
-    EXPECT_EQ(rz.Wait(), 0);
+    EXPECT_EQ(rz.Wait(), 0) << size;
     EXPECT_TRUE(TempFolder::Read(folder / ("peer/" + name)) == Pattern(size)) << size;
   }
 }
@@ -71,7 +64,8 @@ TEST_F(LrzszTest, WeReceiveWhatSzSends) {
   for (std::size_t size : {1u, 1501u, 70001u}) {
     const std::string name = "g" + std::to_string(size) + ".bin";
     folder.Write("peer/" + name, Pattern(size));
-    ChildProcess sz("/usr/bin/sz", {"--ymodem", "-k", "-b", "-q", name}, master, master, folder / "peer");
+    ChildProcess sz("/usr/bin/sz", {"--ymodem", "-k", "-b", "-q", name}, line.PeerInput(), line.PeerOutput(),
+                    folder / "peer");
     std::string received;
     EXPECT_EQ(YmodemReceive(session, folder / "in", received), trOk) << size;
     EXPECT_EQ(received, name);
