@@ -13,6 +13,7 @@
 #include "editors/editor_context.h"
 #include "editors/field_binding.h"
 #include "editors/qt_text.h"
+#include "editors/sibling_tables.h"
 #include "editors/voice_file_field.h"
 #include "model/kt_action.h"
 #include "model/kt_table.h"
@@ -363,11 +364,7 @@ void Ted_menu::CopyFrom(int menuIndex) {
   const std::string targetCaption = target->GetDescription();
   const std::string question = "Копировать данные из " + source->GetDescription() + " в " +
                                targetCaption.substr(0, targetCaption.find(':')) + "?";
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) {
-    for (int i = 0; i < source->RecordCount() && i < target->RecordCount(); ++i) {
-      target->RecordAt(i)->SetValue(source->RecordAt(i)->GetValue());
-    }
-  }
+  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
   LoadObject(*target);
 }
 
