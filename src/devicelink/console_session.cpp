@@ -104,8 +104,17 @@ CommandReply ConsoleSession::WaitForReply() {
 }
 
 int ConsoleSession::WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found) {
+  return WaitForAnyTextUntil(texts, DeadlineIn(timeoutMs), found);
+}
+
+int ConsoleSession::WaitForText(std::string_view expected, int limitMs) {
+  if (limitMs != 0) timeoutMs = limitMs;
+  return WaitForAnyTextUntil({expected}, limitMs != 0 ? DeadlineIn(limitMs) : Deadline::max(), nullptr);
+}
+
+int ConsoleSession::WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline,
+                                        std::size_t* found) {
   stopRequested_ = false;
-  const Deadline deadline = DeadlineIn(timeoutMs);
   TakeArrived();
   for (;;) {
     const std::string_view received = ReplyBuffer();
@@ -116,26 +125,6 @@ int ConsoleSession::WaitForAnyText(const std::vector<std::string_view>& texts, s
         if (found) *found = i;
         return trOk;
       }
-    }
-    const Event event = WaitForEvent(deadline);
-    if (event != Event::Data) {
-      ClearBuffer();
-      return event == Event::Stop ? trCancelled : trTimeout;
-    }
-    TakeArrived();
-  }
-}
-
-int ConsoleSession::WaitForText(std::string_view expected, int limitMs) {
-  stopRequested_ = false;
-  const Deadline deadline = limitMs != 0 ? DeadlineIn(limitMs) : Deadline::max();
-  if (limitMs != 0) timeoutMs = limitMs;
-  TakeArrived();
-  for (;;) {
-    const std::size_t at = ReplyBuffer().find(expected);
-    if (at != std::string_view::npos) {
-      Consume(at + expected.size());
-      return trOk;
     }
     const Event event = WaitForEvent(deadline);
     if (event != Event::Data) {

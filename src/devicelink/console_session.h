@@ -96,6 +96,8 @@ class ConsoleSession {
   Deadline DeadlineIn(int ms) const;
   // Sleeps in the pump until data, Stop or the deadline.
   Event WaitForEvent(Deadline deadline);
+  // The first of texts to arrive, everything up to its end consumed; what follows stays for the next wait.
+  int WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline, std::size_t* found);
   // Appends what the port has received to the buffer.
   void TakeArrived();
   void Consume(std::size_t count);
