@@ -14,8 +14,10 @@ namespace quillon::test {
 
 class LineRelay {
  public:
-  // bytesPerSecond paces the line; every chunk also waits latencyMs, like a USB adapter's frame.
-  explicit LineRelay(double bytesPerSecond, int latencyMs = 2);
+  // bytesPerSecond paces the line; every chunk also waits latencyMs, like a USB adapter holding what
+  // it received for its latency timer (16 ms by default). That margin also covers a peer held up by
+  // the scheduler between writing a request and purging its input.
+  explicit LineRelay(double bytesPerSecond, int latencyMs = 16);
   ~LineRelay();
   LineRelay(const LineRelay&) = delete;
   LineRelay& operator=(const LineRelay&) = delete;

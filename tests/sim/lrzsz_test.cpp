@@ -4,19 +4,54 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <thread>
 
 #include "sim_process.h"
 
 namespace quillon::sim::testing {
 namespace {
 
-// Runs a program with the pty as its standard input and output, in `folder`; returns its exit status.
+// A USB adapter holds what it receives for up to its latency timer (16 ms by default) before passing
+// it on.
+constexpr auto kAdapterLatency = 16ms;
+
+// Copies the peer's output to the simulator's pty until the peer closes it, each chunk after the
+// adapter's latency. On a bare pty two habits of lrzsz lose bytes a real line would carry: rz purges
+// its input just after writing each request, so an answer that comes at once can be purged with it
+// (fatal for the batch's closing block, which the device sends only once); and rz flushes its
+// terminal on exit, which can take back its final ACK. A pipe, which nothing flushes, with the
+// adapter's latency behaves like the line even when rz is held up between its write and its purge.
+void CarryPeerOutput(int from, int to) {
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(from, buffer, sizeof buffer)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    std::this_thread::sleep_for(kAdapterLatency);
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t written = write(to, buffer + done, static_cast<std::size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      done += written;
+    }
+  }
+}
+
+// Runs a program that reads the simulator's pty and writes to it through CarryPeerOutput, in
+// `folder`; returns its exit status.
 int RunOnPort(SimProcess& sim, const std::vector<std::string>& args, const std::string& folder) {
+  int output[2];
+  if (pipe(output) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
     dup2(sim.fd(), STDIN_FILENO);
-    dup2(sim.fd(), STDOUT_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    close(output[1]);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
@@ -26,8 +61,12 @@ int RunOnPort(SimProcess& sim, const std::vector<std::string>& args, const std::
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  close(output[1]);
+  std::thread carrier(CarryPeerOutput, output[0], sim.fd());
   int status = 0;
   waitpid(pid, &status, 0);
+  carrier.join();  // the pipe ends when the program does, after its last byte has been carried
+  close(output[0]);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
