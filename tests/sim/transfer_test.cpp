@@ -1,6 +1,8 @@
 // Voice files both ways through " ul " and " dl ", with the program's own kind of YModem peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim_process.h"
 #include "ymodem_client.h"
 
@@ -98,6 +100,20 @@ TEST(Transfer, AProgramThatCancelsGetsErr17) {
   sim.Send("\x18\x18");
   EXPECT_TRUE(sim.ReadUntil("ERR 17\r\n#", 3000ms));
   EXPECT_EQ(sim.Command(" geto 0 ").substr(0, 4), "5827");  // the console goes on
+}
+
+TEST(Transfer, AnUploadWithNoSenderGivesUpAfterTenRequestsWithErr11) {
+  SimProcess sim;
+  sim.Login();
+  sim.Send(" ul 701 ");
+  std::string partial;
+  EXPECT_FALSE(sim.ReadUntil("ERR", 8500ms, &partial)) << "gave up before the tenth request";
+  const auto rest = sim.ReadUntil("ERR 11\r\n#", 4000ms);
+  ASSERT_TRUE(rest);
+  const std::string line = partial + *rest;
+  EXPECT_EQ(std::count(line.begin(), line.end(), 'C'), 10) << line;
+  EXPECT_NE(line.find("\x18\x18"), std::string::npos) << "the device tells the sender it gave up";
+  EXPECT_EQ(sim.Command(" getp 701 "), "{} OK\r\n#");
 }
 
 }  // namespace
