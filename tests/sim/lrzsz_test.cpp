@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "sim_process.h"
@@ -23,7 +24,7 @@ constexpr auto kAdapterLatency = 16ms;
 // (fatal for the batch's closing block, which the device sends only once); and rz flushes its
 // terminal on exit, which can take back its final ACK. A pipe, which nothing flushes, with the
 // adapter's latency behaves like the line even when rz is held up between its write and its purge.
-void CarryPeerOutput(int from, int to) {
+void CarryPeerOutput(int from, SimProcess& sim) {
   char buffer[4096];
   ssize_t got;
   while ((got = read(from, buffer, sizeof buffer)) != 0) {
@@ -32,18 +33,13 @@ void CarryPeerOutput(int from, int to) {
       return;
     }
     std::this_thread::sleep_for(kAdapterLatency);
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t written = write(to, buffer + done, static_cast<std::size_t>(got - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return;
-      done += written;
-    }
+    sim.Send(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
 }
 
 // Runs a program that reads the simulator's pty and writes to it through CarryPeerOutput, in
 // `folder`; returns its exit status.
-int RunOnPort(SimProcess& sim, const std::vector<std::string>& args, const std::string& folder) {
+int RunOnPort(SimProcess& sim, std::vector<std::string> args, const std::string& folder) {
   int output[2];
   if (pipe(output) != 0) return -1;
   pid_t pid = fork();
@@ -56,13 +52,13 @@ int RunOnPort(SimProcess& sim, const std::vector<std::string>& args, const std::
     dup2(null, STDERR_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    for (auto& arg : const_cast<std::vector<std::string>&>(args)) argv.push_back(arg.data());
+    for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
   }
   close(output[1]);
-  std::thread carrier(CarryPeerOutput, output[0], sim.fd());
+  std::thread carrier(CarryPeerOutput, output[0], std::ref(sim));
   int status = 0;
   waitpid(pid, &status, 0);
   carrier.join();  // the pipe ends when the program does, after its last byte has been carried
