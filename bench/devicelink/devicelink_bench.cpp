@@ -46,7 +46,9 @@ class CountingPort final : public SerialPort {
     return bytes;
   }
   void PurgeInput() override { inner.PurgeInput(); }
-  void SetDataArrivedHandler(std::function<void()> handler) override { inner.SetDataArrivedHandler(std::move(handler)); }
+  void SetDataArrivedHandler(std::function<void()> handler) override {
+    inner.SetDataArrivedHandler(std::move(handler));
+  }
   std::string LastError() const override { return inner.LastError(); }
 };
 
@@ -67,7 +69,9 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 struct Bench {
   test::ChildProcess sim;
@@ -94,8 +98,9 @@ void Upload(const std::filesystem::path& temp) {
   const int code = CmdUl(bench.session, "701", ktm);
   const double elapsed = Seconds(start);
   const double rate = 256.0 * 1024 / elapsed;
-  std::printf("devicelink upload 256 KiB at 38400 baud: %.1f s, %.1f bytes/s = %.1f %% of the line (target >= 97 %%)%s\n",
-              elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == 0 ? "" : " [FAILED]");
+  std::printf(
+      "devicelink upload 256 KiB at 38400 baud: %.1f s, %.1f bytes/s = %.1f %% of the line (target >= 97 %%)%s\n",
+      elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == 0 ? "" : " [FAILED]");
 }
 
 void SilentWait() {
@@ -122,8 +127,9 @@ void ReadAll() {
   const int ok = transfer.ReadSettings();
   const double elapsed = Seconds(start);
   const double lineTime = static_cast<double>(bench.port.sent + bench.port.received - before) / kLineBytesPerSecond;
-  std::printf("devicelink read %d/%zu tables at 38400 baud: %.2f s against %.2f s of line time = +%.1f %% (target <= 10 %%)\n",
-              ok, transfer.transferList.size(), elapsed, lineTime, 100.0 * (elapsed - lineTime) / lineTime);
+  std::printf(
+      "devicelink read %d/%zu tables at 38400 baud: %.2f s against %.2f s of line time = +%.1f %% (target <= 10 %%)\n",
+      ok, transfer.transferList.size(), elapsed, lineTime, 100.0 * (elapsed - lineTime) / lineTime);
 }
 
 }  // namespace
@@ -131,7 +137,8 @@ void ReadAll() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("quillon-bench-" + std::to_string(getpid()));
+  const std::filesystem::path temp =
+      std::filesystem::temp_directory_path() / ("quillon-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(temp);
   const std::string only = argc > 1 ? argv[1] : "";
   if (only.empty() || only == "upload") quillon::Upload(temp);

@@ -15,7 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Best(const std::vector<double>& samples) { return *std::min_element(samples.begin(), samples.end()); }
+double Best(const std::vector<double>& samples) {
+  return *std::min_element(samples.begin(), samples.end());
+}
 
 double Median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());

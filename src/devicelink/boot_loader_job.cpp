@@ -34,8 +34,10 @@ struct ResetStep {
   int percent;
 };
 constexpr ResetStep kResetSteps[] = {
-    {"Clearing timetables...", 10000, 20},         {"Clearing menus...", 20000, 35},
-    {"Clearing mailboxes...", 40000, 65},          {"Deleting user files...", 60000, 85},
+    {"Clearing timetables...", 10000, 20},
+    {"Clearing menus...", 20000, 35},
+    {"Clearing mailboxes...", 40000, 65},
+    {"Deleting user files...", 60000, 85},
     {"All settings have been cleared.", 120000, 100},
 };
 
@@ -66,7 +68,9 @@ void BootLoaderJob::PressNext() {
   session_.Pump().Wake();
 }
 
-void BootLoaderJob::PressCancel() { session_.RequestStop(); }
+void BootLoaderJob::PressCancel() {
+  session_.RequestStop();
+}
 
 bool BootLoaderJob::WaitForNext() {
   session_.Pump().WaitUntil([this] { return nextPressed_ || session_.StopRequested(); },
@@ -82,8 +86,7 @@ void BootLoaderJob::ShowOpenFailure(const std::string& reason) {
 bool BootLoaderJob::WaitForAdapter(bool present, std::string& path) {
   EventPump& pump = session_.Pump();
   for (;;) {
-    pump.WaitUntil([this] { return session_.StopRequested(); },
-                   pump.Now() + std::chrono::milliseconds(kAdapterPollMs));
+    pump.WaitUntil([this] { return session_.StopRequested(); }, pump.Now() + std::chrono::milliseconds(kAdapterPollMs));
     if (session_.StopRequested()) return false;
     path = ports_.FindUsbPort();
     if (path.empty() != present) return true;

@@ -27,11 +27,17 @@ ConsoleSession::ConsoleSession(SerialPort& port, EventPump& pump) : port_(port),
   port_.SetDataArrivedHandler([this] { dataArrived_ = true; });
 }
 
-ConsoleSession::~ConsoleSession() { port_.SetDataArrivedHandler(nullptr); }
+ConsoleSession::~ConsoleSession() {
+  port_.SetDataArrivedHandler(nullptr);
+}
 
-UserPrompt& ConsoleSession::Prompt() const { return prompt_ ? *prompt_ : CurrentPrompt(); }
+UserPrompt& ConsoleSession::Prompt() const {
+  return prompt_ ? *prompt_ : CurrentPrompt();
+}
 
-TransferReport& ConsoleSession::Report() const { return report_ ? *report_ : SilentReport(); }
+TransferReport& ConsoleSession::Report() const {
+  return report_ ? *report_ : SilentReport();
+}
 
 void ConsoleSession::RequestStop() {
   stopRequested_ = true;
@@ -48,7 +54,9 @@ void ConsoleSession::SendText(std::string_view bytes) {
   if (!bytes.empty()) port_.Write(std::string(bytes));
 }
 
-void ConsoleSession::SendByte(std::uint8_t byte) { port_.Write(std::string(1, static_cast<char>(byte))); }
+void ConsoleSession::SendByte(std::uint8_t byte) {
+  port_.Write(std::string(1, static_cast<char>(byte)));
+}
 
 ConsoleSession::Deadline ConsoleSession::DeadlineIn(int ms) const {
   return pump_.Now() + std::chrono::milliseconds(ms);
@@ -229,7 +237,7 @@ DialogOutcome ConsoleSession::LoginWithDialogs() {
                  : DialogOutcome::doRetry;
     default:
       return Prompt().ShowErrorAbortRetry("Нет ответа от устройства") == ModalResult::Abort ? DialogOutcome::doAbort
-                                                                                         : DialogOutcome::doRetry;
+                                                                                            : DialogOutcome::doRetry;
   }
 }
 

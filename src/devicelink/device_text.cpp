@@ -16,6 +16,8 @@ std::string ToDeviceText(std::string_view utf8) {
   return bytes;
 }
 
-std::string FromDeviceText(std::string_view bytes) { return Cp1251ToUtf8(bytes); }
+std::string FromDeviceText(std::string_view bytes) {
+  return Cp1251ToUtf8(bytes);
+}
 
 }  // namespace quillon

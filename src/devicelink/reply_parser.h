@@ -9,9 +9,9 @@ namespace quillon {
 
 struct ParsedReply {
   bool complete = false;
-  std::string payload;      // raw device bytes (code page 1251), trimmed of bytes up to 32 at both ends
-  int code = 0;             // 0 for "OK", n for "ERR n"
-  std::size_t consumed = 0; // bytes up to and including the prompt
+  std::string payload;       // raw device bytes (code page 1251), trimmed of bytes up to 32 at both ends
+  int code = 0;              // 0 for "OK", n for "ERR n"
+  std::size_t consumed = 0;  // bytes up to and including the prompt
 };
 
 // The status taken is the last "OK" or "ERR n" before the prompt, and everything in front of it is the

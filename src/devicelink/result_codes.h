@@ -6,16 +6,16 @@ namespace quillon {
 
 // Result codes of an exchange. 1..99 are the device's own error numbers ("ERR n").
 inline constexpr int trOk = 0;
-inline constexpr int trDeviceTimeout = 1;       // the device's time-out while it read or wrote
+inline constexpr int trDeviceTimeout = 1;  // the device's time-out while it read or wrote
 inline constexpr int trBadObject = 2;
 inline constexpr int trBadValue = 3;
-inline constexpr int trFileTimeout = 11;        // also produced locally: no file header after 10 requests
+inline constexpr int trFileTimeout = 11;  // also produced locally: no file header after 10 requests
 inline constexpr int trFileCrc = 12;
 inline constexpr int trFileBlock = 13;
-inline constexpr int trTooManyFailures = 14;    // also produced locally
+inline constexpr int trTooManyFailures = 14;  // also produced locally
 inline constexpr int trFileExists = 15;
 inline constexpr int trFileNotFound = 16;
-inline constexpr int trTransferInterrupted = 17; // also produced locally: the other side cancelled
+inline constexpr int trTransferInterrupted = 17;  // also produced locally: the other side cancelled
 inline constexpr int trTimeout = 100;
 inline constexpr int trCancelled = 101;
 inline constexpr int trBadPassword = 102;

@@ -56,8 +56,8 @@ int SettingsTransfer::ReadSettings() {
       for (KT_RECORD* record : FileRecords(table)) {
         const std::string folder = LocalFolder(table, *record).string();
         std::string localName;
-        const DialogOutcome file = RepeatWhileRetry(
-            [&] { return DownloadObjectFile(session_, table, record->Code(), folder, localName); });
+        const DialogOutcome file =
+            RepeatWhileRetry([&] { return DownloadObjectFile(session_, table, record->Code(), folder, localName); });
         if (EndsRun(file)) {
           stopped = true;
           break;
@@ -70,8 +70,8 @@ int SettingsTransfer::ReadSettings() {
     readResults[i] = payload;
     report.SetEntryStatus(i, kEntryOk);
   }
-  report.SetStatusText(1, ok == entries ? "Настройки прочитаны успешно"
-                                        : "Ошибок при чтении: " + std::to_string(entries - ok));
+  report.SetStatusText(
+      1, ok == entries ? "Настройки прочитаны успешно" : "Ошибок при чтении: " + std::to_string(entries - ok));
   return ok;
 }
 
@@ -104,8 +104,8 @@ SettingsTransfer::FileStep SettingsTransfer::WriteFileField(KT_TABLE& table, KT_
         remove = true;
         break;
       case FilePolicy::fpAsk: {
-        const std::string question = table.GetDescription() + ": Файл уже существует. " +
-                                     (localExists ? "Заменить?" : "Удалить?");
+        const std::string question =
+            table.GetDescription() + ": Файл уже существует. " + (localExists ? "Заменить?" : "Удалить?");
         switch (session_.Prompt().ShowQueryAll(question)) {
           case ModalResult::Yes:
             remove = true;

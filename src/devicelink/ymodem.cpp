@@ -29,7 +29,9 @@ constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
 
 constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
 
-std::string FileProgressText(const std::string& name, const std::string& what) { return "Файл: " + name + ": " + what; }
+std::string FileProgressText(const std::string& name, const std::string& what) {
+  return "Файл: " + name + ": " + what;
+}
 
 void ShowTransferProgress(ConsoleSession& session, const std::string& name, int percent) {
   const std::string text = FileProgressText(name, std::to_string(percent) + "%");

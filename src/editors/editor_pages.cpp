@@ -16,8 +16,8 @@ namespace quillon {
 
 namespace {
 
-constexpr EditorPageKind kAllKinds[] = {EditorPageKind::Empty,    EditorPageKind::Base,      EditorPageKind::ExtTable,
-                                        EditorPageKind::SysParam, EditorPageKind::MsgTable,  EditorPageKind::Timetable,
+constexpr EditorPageKind kAllKinds[] = {EditorPageKind::Empty,    EditorPageKind::Base,     EditorPageKind::ExtTable,
+                                        EditorPageKind::SysParam, EditorPageKind::MsgTable, EditorPageKind::Timetable,
                                         EditorPageKind::Menu,     EditorPageKind::Mailbox};
 
 }  // namespace
@@ -33,10 +33,10 @@ EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& n
       msgTable_(new Ted_msgtable(context, parent)),
       mailbox_(new Ted_mailbox(context, parent)),
       spec_(new Tfrm_spec(context, numberEntry, parent)) {
-  for (TKT_EDITOR* page : {static_cast<TKT_EDITOR*>(base_), static_cast<TKT_EDITOR*>(empty_),
-                           static_cast<TKT_EDITOR*>(extTable_), static_cast<TKT_EDITOR*>(menu_),
-                           static_cast<TKT_EDITOR*>(sysParam_), static_cast<TKT_EDITOR*>(timetable_),
-                           static_cast<TKT_EDITOR*>(msgTable_), static_cast<TKT_EDITOR*>(mailbox_)}) {
+  for (TKT_EDITOR* page :
+       {static_cast<TKT_EDITOR*>(base_), static_cast<TKT_EDITOR*>(empty_), static_cast<TKT_EDITOR*>(extTable_),
+        static_cast<TKT_EDITOR*>(menu_), static_cast<TKT_EDITOR*>(sysParam_), static_cast<TKT_EDITOR*>(timetable_),
+        static_cast<TKT_EDITOR*>(msgTable_), static_cast<TKT_EDITOR*>(mailbox_)}) {
     page->hide();
   }
   // Kinds whose page is not written yet show the bare frame.

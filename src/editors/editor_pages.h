@@ -6,7 +6,6 @@
 
 class QWidget;
 
-
 namespace quillon {
 
 class EditorContext;

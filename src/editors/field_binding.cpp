@@ -16,7 +16,9 @@
 
 namespace quillon {
 
-QString HintOf(const KT_RECORD& record) { return ToQt(record.Value().GetDescription()); }
+QString HintOf(const KT_RECORD& record) {
+  return ToQt(record.Value().GetDescription());
+}
 
 int DisplayNumber(const KT_RECORD& record) {
   const std::optional<long long> number = ParseInteger(record.GetDisplayText());
@@ -94,7 +96,9 @@ EditBinding::EditBinding(QLineEdit* edit, EditOptions options) : FieldBinding(ed
   edit->installEventFilter(this);
 }
 
-QLineEdit* EditBinding::Edit() const { return static_cast<QLineEdit*>(control_.data()); }
+QLineEdit* EditBinding::Edit() const {
+  return static_cast<QLineEdit*>(control_.data());
+}
 
 void EditBinding::Refresh() {
   if (record_ && Edit()) Edit()->setText(ToQt(record_->GetDisplayText()));

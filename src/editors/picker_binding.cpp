@@ -31,7 +31,9 @@ PickerBinding::PickerBinding(QDateTimeEdit* picker, PickerKind kind) : FieldBind
   connect(picker, &QDateTimeEdit::editingFinished, this, [this] { Store(); });
 }
 
-QDateTimeEdit* PickerBinding::Picker() const { return static_cast<QDateTimeEdit*>(control_.data()); }
+QDateTimeEdit* PickerBinding::Picker() const {
+  return static_cast<QDateTimeEdit*>(control_.data());
+}
 
 void PickerBinding::Refresh() {
   QDateTimeEdit* picker = Picker();

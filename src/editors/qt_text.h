@@ -6,7 +6,11 @@
 
 namespace quillon {
 
-inline QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string FromQt(const QString& text) { return text.toStdString(); }
+inline QString ToQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline std::string FromQt(const QString& text) {
+  return text.toStdString();
+}
 
 }  // namespace quillon

@@ -13,8 +13,7 @@
 namespace quillon {
 
 KT_TABLE* ListAbove(const KT_TABLE& table, std::string_view listName) {
-  for (const KT_TABLE* level = &table; level;
-       level = level->OwnerRecord() ? level->OwnerRecord()->Table() : nullptr) {
+  for (const KT_TABLE* level = &table; level; level = level->OwnerRecord() ? level->OwnerRecord()->Table() : nullptr) {
     const KT_RECORD* record = level->FindRecord(listName);
     if (auto* list = record ? record->ValueAs<KT_TABLE>() : nullptr) return list;
   }

@@ -73,9 +73,13 @@ QLineEdit* AddEditRow(QGridLayout* grid, const QString& caption, const QString& 
   return edit;
 }
 
-void AddFullRow(QGridLayout* grid, QWidget* widget) { grid->addWidget(widget, grid->rowCount(), 0, 1, 3); }
+void AddFullRow(QGridLayout* grid, QWidget* widget) {
+  grid->addWidget(widget, grid->rowCount(), 0, 1, 3);
+}
 
-void Finish(QGridLayout* grid) { grid->setRowStretch(grid->rowCount(), 1); }
+void Finish(QGridLayout* grid) {
+  grid->setRowStretch(grid->rowCount(), 1);
+}
 
 // Shows or hides a control and enables it with it: hidden controls never take the focus.
 void ShowEnabled(QWidget* widget, bool on) {
@@ -168,18 +172,19 @@ void Ted_mailbox::BuildGreetingTab() {
   voice->SetOverwrite(false);
   connect(voice, &VoiceFileField::Stored, this, &Ted_mailbox::RefreshCaption);
   AddFullRow(grid, voice);
-  rg_11 = MakeRadioGroup(grid->parentWidget(), QStringLiteral("rg_11"), QStringLiteral("Воспроизводить приветствие "),
-                         {QStringLiteral("только при переводе на п/я по «занято/нет ответа»"), QStringLiteral("всегда")});
+  rg_11 =
+      MakeRadioGroup(grid->parentWidget(), QStringLiteral("rg_11"), QStringLiteral("Воспроизводить приветствие "),
+                     {QStringLiteral("только при переводе на п/я по «занято/нет ответа»"), QStringLiteral("всегда")});
   AddFullRow(grid, rg_11.box);
   Finish(grid);
 }
 
 void Ted_mailbox::BuildAnnounceTab() {
   QGridLayout* grid = AddGroupTab(PageControl1, QStringLiteral("Оповещения"));
-  rg_20 = MakeRadioGroup(grid->parentWidget(), QStringLiteral("rg_20"),
-                         QStringLiteral("Способ оповещения о сообщениях: "),
-                         {QStringLiteral("без оповещений"), QStringLiteral("индикатором сообщений на ТА"),
-                          QStringLiteral("звонком на номер абонента ")});
+  rg_20 =
+      MakeRadioGroup(grid->parentWidget(), QStringLiteral("rg_20"), QStringLiteral("Способ оповещения о сообщениях: "),
+                     {QStringLiteral("без оповещений"), QStringLiteral("индикатором сообщений на ТА"),
+                      QStringLiteral("звонком на номер абонента ")});
   AddFullRow(grid, rg_20.box);
   me_21 = AddEditRow(grid, QStringLiteral("Интервал оповещений, мин"), QStringLiteral("me_21"), kNumberWidth);
   me_22 = AddEditRow(grid, QStringLiteral("Количество звонков при оповещении"), QStringLiteral("me_22"), kNumberWidth);
@@ -189,12 +194,12 @@ void Ted_mailbox::BuildAnnounceTab() {
 
 void Ted_mailbox::BuildForwardTab() {
   QGridLayout* grid = AddGroupTab(PageControl1, QStringLiteral("Переадресация"));
-  rg_30 = MakeRadioGroup(grid->parentWidget(), QStringLiteral("rg_30"), QStringLiteral("Режим переадресации звонков"),
-                         {QStringLiteral("отключена"), QStringLiteral("на другой номер"),
-                          QStringLiteral("на почтовый ящик")});
+  rg_30 = MakeRadioGroup(
+      grid->parentWidget(), QStringLiteral("rg_30"), QStringLiteral("Режим переадресации звонков"),
+      {QStringLiteral("отключена"), QStringLiteral("на другой номер"), QStringLiteral("на почтовый ящик")});
   AddFullRow(grid, rg_30.box);
-  me_31 = AddEditRow(grid, QStringLiteral("Количество звонков при переадресации"), QStringLiteral("me_31"),
-                     kNumberWidth);
+  me_31 =
+      AddEditRow(grid, QStringLiteral("Количество звонков при переадресации"), QStringLiteral("me_31"), kNumberWidth);
   me_32 = AddEditRow(grid, QStringLiteral("Номер телефона для переадресации"), QStringLiteral("me_32"), kPhoneWidth);
   Finish(grid);
 }
@@ -216,9 +221,9 @@ void Ted_mailbox::LoadObject(KT_TABLE& table) {
       QLineEdit* edit;
       const char* key;
     };
-    const EditField edits[] = {{me_01, kOwnerKey},          {me_02, kPasswordKey},         {me_03, "MaxSizeMin"},
-                               {me_04, "MaxMsgs"},          {me_05, "DaysToKeep"},         {me_21, "AnnouncePeriodMin"},
-                               {me_22, "AnnounceWaitRings"}, {me_23, "AnnouncePhone"},     {me_31, "CallFwdWaitRings"},
+    const EditField edits[] = {{me_01, kOwnerKey},           {me_02, kPasswordKey},    {me_03, "MaxSizeMin"},
+                               {me_04, "MaxMsgs"},           {me_05, "DaysToKeep"},    {me_21, "AnnouncePeriodMin"},
+                               {me_22, "AnnounceWaitRings"}, {me_23, "AnnouncePhone"}, {me_31, "CallFwdWaitRings"},
                                {me_32, "CallFwdNum"}};
     for (const EditField& field : edits) {
       if (EditBinding* binding = Binder().BindEdit(field.edit, table, field.key)) {
@@ -249,7 +254,9 @@ void Ted_mailbox::FillCopyList(const KT_TABLE& mailbox) {
   cb_Copy->setEnabled(!entries.isEmpty());
 }
 
-void Ted_mailbox::LeavePage() { voice->Leave(); }
+void Ted_mailbox::LeavePage() {
+  voice->Leave();
+}
 
 void Ted_mailbox::Reload() {
   KT_TABLE* mailbox = ShownObject();

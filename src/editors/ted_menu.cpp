@@ -31,9 +31,9 @@ constexpr std::array<const char*, Ted_menu::kRowCount> kRowKeys{
     "ActionTO",      "ActionDTMF[1]", "ActionDTMF[2]", "ActionDTMF[3]", "ActionDTMF[4]",
     "ActionDTMF[5]", "ActionDTMF[6]", "ActionDTMF[7]", "ActionDTMF[8]", "ActionDTMF[9]",
     "ActionDTMF[0]", "ActionSTAR",    "ActionPOUND",   "ActionFAX"};
-constexpr std::array<const char*, Ted_menu::kRowCount> kRowCaptions{
-    "таймаут", "ввод 1", "ввод 2", "ввод 3", "ввод 4", "ввод 5", "ввод 6",
-    "ввод 7",  "ввод 8", "ввод 9", "ввод 0", "ввод *", "ввод #", "факс"};
+constexpr std::array<const char*, Ted_menu::kRowCount> kRowCaptions{"таймаут", "ввод 1", "ввод 2", "ввод 3", "ввод 4",
+                                                                    "ввод 5",  "ввод 6", "ввод 7", "ввод 8", "ввод 9",
+                                                                    "ввод 0",  "ввод *", "ввод #", "факс"};
 
 struct TimerDef {
   const char* key;
@@ -79,7 +79,9 @@ void ShowEnabled(QWidget* widget, bool on) {
 
 }  // namespace
 
-const char* Ted_menu::RowKey(int row) { return kRowKeys.at(std::size_t(row)); }
+const char* Ted_menu::RowKey(int row) {
+  return kRowKeys.at(std::size_t(row));
+}
 
 Ted_menu::Ted_menu(EditorContext& context, QWidget* parent) : TKT_EDITOR(context, parent) {
   setObjectName(QStringLiteral("ed_menu"));
@@ -188,7 +190,8 @@ void Ted_menu::BuildActionsTab() {
     row.cb_Menu->hide();
     row.bt_Special->hide();
 
-    connect(row.cb_Menu, &QComboBox::activated, this, [this, i](int index) { MenuChosen(rows[std::size_t(i)], index); });
+    connect(row.cb_Menu, &QComboBox::activated, this,
+            [this, i](int index) { MenuChosen(rows[std::size_t(i)], index); });
     connect(row.bt_Special, &QPushButton::clicked, this, [this, i] { OpenSpecial(rows[std::size_t(i)]); });
   }
   column->addStretch();
@@ -284,7 +287,9 @@ void Ted_menu::LoadObject(KT_TABLE& table) {
   cb_Copy->setCurrentIndex(-1);
 }
 
-void Ted_menu::LeavePage() { voice->Leave(); }
+void Ted_menu::LeavePage() {
+  voice->Leave();
+}
 
 void Ted_menu::SetUpRow(ActionRow& row, KT_RECORD& record) {
   row.record = &record;
@@ -358,7 +363,8 @@ void Ted_menu::CopyFrom(int menuIndex) {
   KT_TABLE* list = MenuList();
   RecordList menus;
   if (list) list->ListVisibleChildren(menus);
-  KT_RECORD* sourceRecord = menuIndex >= 0 && menuIndex < int(menus.size()) ? menus[std::size_t(menuIndex)].record : nullptr;
+  KT_RECORD* sourceRecord =
+      menuIndex >= 0 && menuIndex < int(menus.size()) ? menus[std::size_t(menuIndex)].record : nullptr;
   auto* source = sourceRecord ? dynamic_cast<KT_TABLE*>(&sourceRecord->Value()) : nullptr;
   if (!target || !source) return;
   const std::string targetCaption = target->GetDescription();

@@ -57,8 +57,8 @@ class Ted_menu : public TKT_EDITOR {
   VoiceFileField* voice;  // Label38, me_Message, btnLoadMsg, btnClearMsg, mp1
   QGroupBox* GroupBox3;
   std::array<ActionRow, kRowCount> rows;
-  std::array<QLineEdit*, 3> timers{};         // me_31, me_32, me_33
-  std::array<QComboBox*, 8> errorMenus{};     // cb_41 .. cb_48
+  std::array<QLineEdit*, 3> timers{};      // me_31, me_32, me_33
+  std::array<QComboBox*, 8> errorMenus{};  // cb_41 .. cb_48
 
  private:
   void BuildMainTab();

@@ -43,7 +43,9 @@ constexpr std::array<MessageDef, Ted_msgtable::kMessages> kMessageDefs{{
      "Встроенный текст: 'Почтовый ящик переполнен'"},
 }};
 
-const MessageDef& DefOf(int message) { return kMessageDefs.at(std::size_t(message - 1)); }
+const MessageDef& DefOf(int message) {
+  return kMessageDefs.at(std::size_t(message - 1));
+}
 
 }  // namespace
 
@@ -114,7 +116,9 @@ void Ted_msgtable::LoadObject(KT_TABLE& table) {
   SelectMessage(1);
 }
 
-void Ted_msgtable::LeavePage() { voice->Leave(); }
+void Ted_msgtable::LeavePage() {
+  voice->Leave();
+}
 
 void Ted_msgtable::SelectMessage(int message) {
   if (message < 1 || message > kMessages) return;

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "editors/field_binding.h"
@@ -25,10 +25,19 @@ constexpr int kNumberEditWidth = 70;
 // Long captions of the command codes wrap onto a second line rather than push the edits off the page.
 constexpr int kCodeCaptionWidth = 260;
 
-constexpr std::array<const char*, 13> kCodeKeys{
-    "\u0421odeXferLocal", "CodeReturnLocal", "CodeXferCOCall", "CodeReturnCOCall", "COCallMask",
-    "COCallSubst",        "CodeMsgLampOn",   "CodeMsgLampOff", "CodeRingback",     "CodeBusy",
-    "CodeDND",            "CodeAnswer",      "CodeDisc"};
+constexpr std::array<const char*, 13> kCodeKeys{"\u0421odeXferLocal",
+                                                "CodeReturnLocal",
+                                                "CodeXferCOCall",
+                                                "CodeReturnCOCall",
+                                                "COCallMask",
+                                                "COCallSubst",
+                                                "CodeMsgLampOn",
+                                                "CodeMsgLampOff",
+                                                "CodeRingback",
+                                                "CodeBusy",
+                                                "CodeDND",
+                                                "CodeAnswer",
+                                                "CodeDisc"};
 constexpr std::array<int, 13> kCodeNumbers{30, 31, 32, 33, 34, 35, 38, 39, 40, 41, 42, 43, 44};
 constexpr std::array<const char*, 4> kInterfaceKeys{"DTMFLenMs", "FlashLenMs", "GainRxdB12", "GainTxdB12"};
 
@@ -94,8 +103,8 @@ void Ted_sysparam::BuildAccessTab() {
   lb_password2 = MakeLabel(passwordBox, QStringLiteral("lb_password2"), ed_password2);
   ed_password3 = MakeEdit(passwordBox, QStringLiteral("ed_password3"), kCodeEditWidth);
   lb_password3 = MakeLabel(passwordBox, QStringLiteral("lb_password3"), ed_password3);
-  for (QWidget* hidden : std::initializer_list<QWidget*>{lb_password1, lb_password2, ed_password2, lb_password3,
-                                                         ed_password3}) {
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{lb_password1, lb_password2, ed_password2, lb_password3, ed_password3}) {
     hidden->hide();
   }
   auto* passwordRow = new QHBoxLayout(passwordBox);
@@ -118,9 +127,9 @@ void Ted_sysparam::BuildAccessTab() {
 
 void Ted_sysparam::BuildModeTab() {
   auto* tab = new QWidget;
-  rg_SeparateTimetables =
-      MakeRadioGroup(tab, QStringLiteral("rg_SeparateTimetables"), QStringLiteral("Расписания"),
-                     {QStringLiteral("Общее расписание для всех линий"), QStringLiteral("Свое расписание для каждой линии")});
+  rg_SeparateTimetables = MakeRadioGroup(
+      tab, QStringLiteral("rg_SeparateTimetables"), QStringLiteral("Расписания"),
+      {QStringLiteral("Общее расписание для всех линий"), QStringLiteral("Свое расписание для каждой линии")});
   auto* column = new QVBoxLayout(tab);
   column->addWidget(rg_SeparateTimetables.box);
   column->addStretch();
@@ -131,7 +140,8 @@ void Ted_sysparam::BuildInterfaceTab() {
   QGroupBox* line = AddGroupTab(pc_sysparam, QStringLiteral("Интерфейс"), QStringLiteral("Интерфейс"));
   rg_10 = MakeRadioGroup(line, QStringLiteral("rg_10"), QString(),
                          {QStringLiteral("тональный"), QStringLiteral("импульсный")}, 2);
-  rg_15 = MakeRadioGroup(line, QStringLiteral("rg_15"), QString(), {QStringLiteral("вкл."), QStringLiteral("выкл.")}, 2);
+  rg_15 =
+      MakeRadioGroup(line, QStringLiteral("rg_15"), QString(), {QStringLiteral("вкл."), QStringLiteral("выкл.")}, 2);
   rg_16 = MakeRadioGroup(line, QStringLiteral("rg_16"), QString(),
                          {QStringLiteral("полностью сопровождаемый "), QStringLiteral("контроль «занято»"),
                           QStringLiteral("несопровождаемый ")});
@@ -201,8 +211,8 @@ void Ted_sysparam::LoadObject(KT_TABLE& table) {
     const char* key;
   };
   std::vector<EditField> edits{
-      {ed_password1, lb_password1, "Password[1]"}, {ed_password2, lb_password2, "Password[2]"},
-      {ed_password3, lb_password3, "Password[3]"}, {ed_05, nullptr, "AdminModeCode"},
+      {ed_password1, lb_password1, "Password[1]"},   {ed_password2, lb_password2, "Password[2]"},
+      {ed_password3, lb_password3, "Password[3]"},   {ed_05, nullptr, "AdminModeCode"},
       {ed_11_14[0], lb_11_14[0], kInterfaceKeys[0]}, {ed_11_14[1], lb_11_14[1], kInterfaceKeys[1]},
       {ed_11_14[2], lb_11_14[2], kInterfaceKeys[2]}, {ed_11_14[3], lb_11_14[3], kInterfaceKeys[3]},
       {ed_21, lb_21, "WaitAfterPickupMs"},           {ed_22, lb_22, "InDiscLenMs"},

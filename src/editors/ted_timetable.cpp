@@ -43,7 +43,9 @@ constexpr std::array<PeriodDef, Ted_timetable::kPeriods> kPeriodDefs{{
 constexpr std::array<const char*, Ted_timetable::kWeekdays> kWeekdayRows{
     "Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
 
-std::string Indexed(const char* key, int index) { return std::string(key) + std::to_string(index) + "]"; }
+std::string Indexed(const char* key, int index) {
+  return std::string(key) + std::to_string(index) + "]";
+}
 
 QComboBox* MakeMenuList(QWidget* parent, const QString& name) {
   auto* combo = new QComboBox(parent);

@@ -41,18 +41,18 @@ class Ted_timetable : public TKT_EDITOR {
   QComboBox* cb_Copy;
   QTabWidget* PageControl1;
   // "Основные": day, night, days off
-  std::array<QComboBox*, kPeriods> cb_PeriodMenu{};    // cb_DayMenu, cb_NightMenu, cb_DayOffMenu
-  std::array<QLineEdit*, kPeriods> me_PeriodRings{};   // me_DayNRings ...
+  std::array<QComboBox*, kPeriods> cb_PeriodMenu{};     // cb_DayMenu, cb_NightMenu, cb_DayOffMenu
+  std::array<QLineEdit*, kPeriods> me_PeriodRings{};    // me_DayNRings ...
   std::array<QLineEdit*, kPeriods> me_PeriodOperNum{};  // me_DayOperNum ...
   // "Режим работы": index 0 is Monday
   std::array<QTimeEdit*, kWeekdays> me_DayStart{};  // me_21 .. me_27
   std::array<QTimeEdit*, kWeekdays> me_DayEnd{};    // me_31 .. me_37
   std::array<QCheckBox*, kWeekdays> cb_DayOff{};    // CheckBox1 .. CheckBox7
   // "Праздники": index is the holiday number
-  std::array<QCheckBox*, kHolidays> ch_UseHoliday{};      // ch_40 .. ch_49
-  std::array<QDateEdit*, kHolidays> me_HolidayStart{};    // me_50 .. me_59
-  std::array<QDateEdit*, kHolidays> me_HolidayEnd{};      // me_60 .. me_69
-  std::array<QComboBox*, kHolidays> cb_HolidayMenu{};     // cb_70 .. cb_79
+  std::array<QCheckBox*, kHolidays> ch_UseHoliday{};    // ch_40 .. ch_49
+  std::array<QDateEdit*, kHolidays> me_HolidayStart{};  // me_50 .. me_59
+  std::array<QDateEdit*, kHolidays> me_HolidayEnd{};    // me_60 .. me_69
+  std::array<QComboBox*, kHolidays> cb_HolidayMenu{};   // cb_70 .. cb_79
 
  private:
   void BuildMainTab();

@@ -13,8 +13,8 @@
 #include "editors/editor_context.h"
 #include "editors/number_entry.h"
 #include "editors/qt_text.h"
-#include "model/kt_action.h"
 #include "model/device_configuration.h"
+#include "model/kt_action.h"
 #include "model/kt_code.h"
 #include "model/user_prompt.h"
 #include "model/value_text.h"
@@ -38,7 +38,8 @@ QTableWidget* MakeGrid(QWidget* parent, const QString& name) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setWordWrap(false);
-  grid->setFixedWidth(patternWidth + 390 + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  grid->setFixedWidth(patternWidth + 390 + 2 * grid->frameWidth() +
+                      grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   return grid;
 }
 
@@ -142,7 +143,9 @@ void Tfrm_spec::ShowForm(KT_TYPE& value, const std::any&, const std::any& contex
   exec();
 }
 
-void Tfrm_spec::HideForm() { hide(); }
+void Tfrm_spec::HideForm() {
+  hide();
+}
 
 void Tfrm_spec::LoadObject(KT_TYPE& value, QLineEdit* callingEdit) {
   callingEdit_ = callingEdit;
@@ -152,7 +155,8 @@ void Tfrm_spec::LoadObject(KT_TYPE& value, QLineEdit* callingEdit) {
   me->setMaxLength(code ? std::max(1, int(code->MaxLength())) : 32767);
   me->setText(callingEdit ? callingEdit->text() : QString());
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const KT_RECORD_SPEC& combination : spec_->Entries()) rows.emplace_back(combination.pattern, combination.description);
+  for (const KT_RECORD_SPEC& combination : spec_->Entries())
+    rows.emplace_back(combination.pattern, combination.description);
   grd_src->setRowCount(0);
   FillGrid(grd_src, rows);
   grd_src->setCurrentCell(rows.empty() ? -1 : 0, 0);
@@ -171,7 +175,8 @@ std::optional<std::string> Tfrm_spec::PieceOfSelected() {
       schema::ParameterRangeOf(combination.pattern, configuration.MenuCount, configuration.ThirdLimit);
   if (!range) return combination.pattern;
   const int width = schema::ParameterWidth(combination.pattern);
-  const std::optional<std::string> typed = numberEntry_.AskNumber(combination.description, range->min, range->max, width);
+  const std::optional<std::string> typed =
+      numberEntry_.AskNumber(combination.description, range->min, range->max, width);
   if (!typed) return std::nullopt;
   const std::optional<long long> number = ParseInteger(*typed);
   if (!number || *number < 0) {
@@ -233,8 +238,7 @@ void Tfrm_spec::WriteBack() {
 }
 
 bool Tfrm_spec::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     if (watched == me) {
       gridActive_ = false;
       RefreshTokens();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/kt_type.h"
 #include "model/kt_spec.h"
+#include "model/kt_type.h"
 
 class QLineEdit;
 class QPushButton;

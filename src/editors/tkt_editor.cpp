@@ -54,9 +54,13 @@ TKT_EDITOR::TKT_EDITOR(EditorContext& context, QWidget* parent)
   column->addWidget(pnl_bottom);
 }
 
-TKT_EDITOR::~TKT_EDITOR() { delete binder_; }
+TKT_EDITOR::~TKT_EDITOR() {
+  delete binder_;
+}
 
-void TKT_EDITOR::LoadObject(KT_TABLE& table) { SetShownObject(table); }
+void TKT_EDITOR::LoadObject(KT_TABLE& table) {
+  SetShownObject(table);
+}
 
 void TKT_EDITOR::LeavePage() {}
 
@@ -81,6 +85,8 @@ void TKT_EDITOR::RefreshCaption() {
   stCaption->setText(shown_ ? ToQt(shown_->GetDescription()) : QString());
 }
 
-void TKT_EDITOR::SetHeaderPicture(const QPixmap& picture) { Image1->setPixmap(picture); }
+void TKT_EDITOR::SetHeaderPicture(const QPixmap& picture) {
+  Image1->setPixmap(picture);
+}
 
 }  // namespace quillon

@@ -97,11 +97,13 @@ bool VoiceFileField::TakeFile(const std::string& source) {
   }
   // A file picked from the field's own folder is already in place: removing the target first would
   // delete the only copy.
-  const bool alreadyThere = QFileInfo(target).exists() && QFileInfo(target).canonicalFilePath() == sourceInfo.canonicalFilePath();
+  const bool alreadyThere =
+      QFileInfo(target).exists() && QFileInfo(target).canonicalFilePath() == sourceInfo.canonicalFilePath();
   if (!alreadyThere) {
     if (QFileInfo::exists(target) && overwrite_) QFile::remove(target);
     if (!QFileInfo::exists(target) && !QFile::copy(sourceInfo.filePath(), target)) {
-      CurrentPrompt().ShowMessage("Не удалось скопировать файл " + FromQt(QDir::toNativeSeparators(sourceInfo.filePath())));
+      CurrentPrompt().ShowMessage("Не удалось скопировать файл " +
+                                  FromQt(QDir::toNativeSeparators(sourceInfo.filePath())));
       return false;
     }
   }

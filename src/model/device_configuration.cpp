@@ -13,7 +13,9 @@ const DeviceConfiguration* selected = &kConfigurations.front();
 
 }  // namespace
 
-std::span<const DeviceConfiguration> DeviceConfigurations() { return kConfigurations; }
+std::span<const DeviceConfiguration> DeviceConfigurations() {
+  return kConfigurations;
+}
 
 bool SelectConfiguration(int configId) {
   for (const DeviceConfiguration& configuration : kConfigurations) {
@@ -25,6 +27,8 @@ bool SelectConfiguration(int configId) {
   return false;
 }
 
-const DeviceConfiguration& SelectedConfiguration() { return *selected; }
+const DeviceConfiguration& SelectedConfiguration() {
+  return *selected;
+}
 
 }  // namespace quillon

@@ -14,7 +14,9 @@ std::array<TableEditorPage*, kKindCount>& Pages() {
 
 }  // namespace
 
-TableEditorPage* EditorPageFor(EditorPageKind kind) { return Pages().at(static_cast<std::size_t>(kind)); }
+TableEditorPage* EditorPageFor(EditorPageKind kind) {
+  return Pages().at(static_cast<std::size_t>(kind));
+}
 
 void SetEditorPageFor(EditorPageKind kind, TableEditorPage* page) {
   Pages().at(static_cast<std::size_t>(kind)) = page;

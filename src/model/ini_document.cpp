@@ -10,7 +10,9 @@
 namespace quillon {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -19,9 +21,13 @@ std::string_view Trim(std::string_view text) {
 }
 
 // The name under which a section or key is looked up: upper case, from 1251 bytes.
-std::string FileNameKey(std::string_view bytes) { return ToUpper(Cp1251ToUtf8(Trim(bytes))); }
+std::string FileNameKey(std::string_view bytes) {
+  return ToUpper(Cp1251ToUtf8(Trim(bytes)));
+}
 
-bool IsComment(std::string_view trimmed) { return trimmed.front() == ';' || trimmed.front() == '#'; }
+bool IsComment(std::string_view trimmed) {
+  return trimmed.front() == ';' || trimmed.front() == '#';
+}
 
 std::optional<std::string_view> SectionName(std::string_view text) {
   const std::string_view trimmed = Trim(text);
@@ -40,9 +46,13 @@ std::optional<std::string_view> KeyOf(std::string_view text) {
   return key;
 }
 
-std::string_view ValueOf(std::string_view text) { return text.substr(text.find('=') + 1); }
+std::string_view ValueOf(std::string_view text) {
+  return text.substr(text.find('=') + 1);
+}
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 std::string Encode(std::string_view text, std::string_view what) {
   std::optional<std::string> bytes = Utf8ToCp1251(text);
@@ -153,7 +163,9 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view section) c
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+bool IniDocument::HasSection(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
   const Section* found = FindSection(section);

@@ -53,7 +53,9 @@ KT_RECORD* KT_ACTIONS::FindCode(const std::string& code) const {
   return nullptr;
 }
 
-KT_ACTIONS* KT_ACTIONS::Find(bool noDefault, bool noUserNumber) { return CatalogueSlot(noDefault, noUserNumber); }
+KT_ACTIONS* KT_ACTIONS::Find(bool noDefault, bool noUserNumber) {
+  return CatalogueSlot(noDefault, noUserNumber);
+}
 
 KT_ACTION::KT_ACTION(bool noDefault, bool noUserNumber) : KT_ACTION(KT_ACTIONS::Find(noDefault, noUserNumber)) {}
 
@@ -108,11 +110,17 @@ bool KT_ACTION::SetInt(long long n) {
   return SetName(catalogue->KeyAt(static_cast<int>(n)));
 }
 
-bool KT_ACTION::SetText(const std::string& text) { return parameter ? parameter->SetText(text) : false; }
+bool KT_ACTION::SetText(const std::string& text) {
+  return parameter ? parameter->SetText(text) : false;
+}
 
-long long KT_ACTION::GetInt() const { return catalogue ? catalogue->IndexOf(name) : -1; }
+long long KT_ACTION::GetInt() const {
+  return catalogue ? catalogue->IndexOf(name) : -1;
+}
 
-std::string KT_ACTION::GetDisplayText() const { return parameter ? parameter->GetDisplayText() : "NULL"; }
+std::string KT_ACTION::GetDisplayText() const {
+  return parameter ? parameter->GetDisplayText() : "NULL";
+}
 
 bool KT_ACTION::AcceptKey(char32_t ch, const std::string& currentText) const {
   return parameter && parameter->AcceptKey(ch, currentText);
@@ -123,7 +131,9 @@ void KT_ACTION::ShowEditor(const std::any& parentControl, const std::any& contex
   if (ValueForm* form = parameter->GetValueForm()) form->ShowForm(*this, parentControl, context);
 }
 
-std::string KT_ACTION::GetValue() const { return code + (parameter ? parameter->GetDisplayText() : std::string()); }
+std::string KT_ACTION::GetValue() const {
+  return code + (parameter ? parameter->GetDisplayText() : std::string());
+}
 
 std::string KT_ACTION::GetArgumentHint() const {
   const KT_RECORD* action = catalogue ? catalogue->FindRecord(name) : nullptr;

@@ -15,10 +15,18 @@ KT_RECORD::KT_RECORD(std::unique_ptr<KT_TYPE> value, std::string name, std::stri
 
 KT_RECORD::~KT_RECORD() = default;
 
-long long KT_RECORD::GetInt() const { return value_->GetInt(); }
-std::string KT_RECORD::GetDisplayText() const { return value_->GetDisplayText(); }
-std::string KT_RECORD::GetValue() const { return value_->GetValue(); }
-std::string KT_RECORD::GetDescription() const { return value_->GetDescription(); }
+long long KT_RECORD::GetInt() const {
+  return value_->GetInt();
+}
+std::string KT_RECORD::GetDisplayText() const {
+  return value_->GetDisplayText();
+}
+std::string KT_RECORD::GetValue() const {
+  return value_->GetValue();
+}
+std::string KT_RECORD::GetDescription() const {
+  return value_->GetDescription();
+}
 
 template <class Read, class Set>
 bool KT_RECORD::TrackedSet(Read read, Set set) {

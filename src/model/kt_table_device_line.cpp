@@ -47,7 +47,9 @@ std::string LocalVoiceFileName(std::string token) {
   return token + ".wav";
 }
 
-bool IsExactly(const KT_TYPE& value, const std::type_info& type) { return typeid(value) == type; }
+bool IsExactly(const KT_TYPE& value, const std::type_info& type) {
+  return typeid(value) == type;
+}
 
 }  // namespace
 

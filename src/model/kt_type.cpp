@@ -13,9 +13,13 @@ void KT_TYPE::HideEditor() {
   if (valueForm) valueForm->HideForm();
 }
 
-bool KT_TYPE::Validate(const std::string&) { return true; }
+bool KT_TYPE::Validate(const std::string&) {
+  return true;
+}
 
-bool KT_TYPE::IsCharAllowed(char32_t ch) const { return DecodeUtf8(allowedChars).find(ch) != std::u32string::npos; }
+bool KT_TYPE::IsCharAllowed(char32_t ch) const {
+  return DecodeUtf8(allowedChars).find(ch) != std::u32string::npos;
+}
 
 bool KT_TYPE::SetValue(const std::string& text) {
   const std::string& candidate = text.empty() ? defaultValue : text;
@@ -29,11 +33,17 @@ bool KT_TYPE::SetName(const std::string& text) {
   return true;
 }
 
-void KT_TYPE::SetDescription(const std::string& text) { description = text; }
+void KT_TYPE::SetDescription(const std::string& text) {
+  description = text;
+}
 
-bool KT_TYPE::SetInt(long long n) { return SetValue(std::to_string(n)); }
+bool KT_TYPE::SetInt(long long n) {
+  return SetValue(std::to_string(n));
+}
 
-bool KT_TYPE::SetText(const std::string& text) { return SetValue(text); }
+bool KT_TYPE::SetText(const std::string& text) {
+  return SetValue(text);
+}
 
 long long KT_TYPE::GetInt() const {
   const std::optional<long long> number = ParseInteger(value);
@@ -41,16 +51,26 @@ long long KT_TYPE::GetInt() const {
   return *number;
 }
 
-std::string KT_TYPE::GetDisplayText() const { return value; }
+std::string KT_TYPE::GetDisplayText() const {
+  return value;
+}
 
-bool KT_TYPE::AcceptKey(char32_t, const std::string&) const { return true; }
+bool KT_TYPE::AcceptKey(char32_t, const std::string&) const {
+  return true;
+}
 
 void KT_TYPE::ShowEditor(const std::any& parentControl, const std::any& context) {
   if (valueForm) valueForm->ShowForm(*this, parentControl, context);
 }
 
-std::string KT_TYPE::GetName() const { return name; }
-std::string KT_TYPE::GetValue() const { return value; }
-std::string KT_TYPE::GetDescription() const { return description; }
+std::string KT_TYPE::GetName() const {
+  return name;
+}
+std::string KT_TYPE::GetValue() const {
+  return value;
+}
+std::string KT_TYPE::GetDescription() const {
+  return description;
+}
 
 }  // namespace quillon

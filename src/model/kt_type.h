@@ -79,8 +79,8 @@ class KT_TYPE {
   std::string allowedChars = std::string(1, '\b');  // UTF-8; backspace always included
   std::uint8_t minLength = 0;
   mutable std::uint8_t maxLength = 32;  // KT_CODE_RANGE narrows it while the user types
-  ValueForm* valueForm = nullptr;   // not owned
-  KT_RECORD* ownerRecord = nullptr;  // not owned; set by the record that holds this object
+  ValueForm* valueForm = nullptr;       // not owned
+  KT_RECORD* ownerRecord = nullptr;     // not owned; set by the record that holds this object
   std::string defaultValue;
 };
 

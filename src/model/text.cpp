@@ -176,6 +176,8 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text) {
   return out;
 }
 
-bool IsCp1251Char(char32_t ch) { return EncodeCp1251Char(ch).has_value(); }
+bool IsCp1251Char(char32_t ch) {
+  return EncodeCp1251Char(ch).has_value();
+}
 
 }  // namespace quillon

@@ -21,12 +21,20 @@ UserPrompt* currentPrompt = nullptr;
 
 }  // namespace
 
-UserPrompt& CurrentPrompt() { return currentPrompt ? *currentPrompt : silentPrompt; }
+UserPrompt& CurrentPrompt() {
+  return currentPrompt ? *currentPrompt : silentPrompt;
+}
 
-void SetCurrentPrompt(UserPrompt* prompt) { currentPrompt = prompt; }
+void SetCurrentPrompt(UserPrompt* prompt) {
+  currentPrompt = prompt;
+}
 
-ScopedPrompt::ScopedPrompt(UserPrompt& prompt) : previous_(currentPrompt) { currentPrompt = &prompt; }
+ScopedPrompt::ScopedPrompt(UserPrompt& prompt) : previous_(currentPrompt) {
+  currentPrompt = &prompt;
+}
 
-ScopedPrompt::~ScopedPrompt() { currentPrompt = previous_; }
+ScopedPrompt::~ScopedPrompt() {
+  currentPrompt = previous_;
+}
 
 }  // namespace quillon

@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-std::string ComPortPath(int number) { return number < 1 ? std::string() : "/dev/ttyS" + std::to_string(number - 1); }
+std::string ComPortPath(int number) {
+  return number < 1 ? std::string() : "/dev/ttyS" + std::to_string(number - 1);
+}
 
 DevicePortLocator::DevicePortLocator(int configId, int comPort, std::string explicitPath)
     : configId_(configId), comPort_(comPort), explicitPath_(std::move(explicitPath)) {}
@@ -14,6 +16,8 @@ std::string DevicePortLocator::ChooseDevicePort() {
   return IsUsb() ? FindUsbPort() : ComPortPath(comPort_);
 }
 
-bool DevicePortLocator::IsUsb() const { return configId_ % 10 == 8; }
+bool DevicePortLocator::IsUsb() const {
+  return configId_ % 10 == 8;
+}
 
 }  // namespace quillon

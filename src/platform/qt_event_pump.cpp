@@ -9,7 +9,9 @@ namespace quillon {
 QtEventPump::QtEventPump() = default;
 QtEventPump::~QtEventPump() = default;
 
-void QtEventPump::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void QtEventPump::ProcessPendingEvents() {
+  QCoreApplication::processEvents();
+}
 
 bool QtEventPump::WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
   using std::chrono::steady_clock;
@@ -40,7 +42,8 @@ bool QtEventPump::WaitUntil(const std::function<bool()>& done, std::chrono::stea
 }
 
 void QtEventPump::Wake() {
-  QMetaObject::invokeMethod(&waker_, [] {}, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &waker_, [] {}, Qt::QueuedConnection);
 }
 
 }  // namespace quillon

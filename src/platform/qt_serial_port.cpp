@@ -10,7 +10,9 @@ QtSerialPort::QtSerialPort() {
   });
 }
 
-QtSerialPort::~QtSerialPort() { Close(); }
+QtSerialPort::~QtSerialPort() {
+  Close();
+}
 
 bool QtSerialPort::Open(const std::string& devicePath) {
   Close();
@@ -24,8 +26,8 @@ bool QtSerialPort::Open(const std::string& devicePath) {
   port_.setReadBufferSize(0);
   if (!port_.open(QIODevice::ReadWrite)) {
     const bool locked = port_.error() == QSerialPort::PermissionError || port_.error() == QSerialPort::OpenError;
-    lastError_ = PortFailureReason(ClassifyPortFailure(devicePath, locked), devicePath,
-                                   port_.errorString().toStdString());
+    lastError_ =
+        PortFailureReason(ClassifyPortFailure(devicePath, locked), devicePath, port_.errorString().toStdString());
     return false;
   }
   // A pseudo-terminal has no modem lines; refusing them is fine.
@@ -39,7 +41,9 @@ void QtSerialPort::Close() {
   if (port_.isOpen()) port_.close();
 }
 
-bool QtSerialPort::IsOpen() const { return port_.isOpen(); }
+bool QtSerialPort::IsOpen() const {
+  return port_.isOpen();
+}
 
 void QtSerialPort::Write(const std::string& bytes) {
   if (!port_.isOpen()) return;
@@ -59,8 +63,12 @@ void QtSerialPort::PurgeInput() {
   port_.readAll();
 }
 
-void QtSerialPort::SetDataArrivedHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+void QtSerialPort::SetDataArrivedHandler(std::function<void()> handler) {
+  handler_ = std::move(handler);
+}
 
-std::string QtSerialPort::LastError() const { return lastError_; }
+std::string QtSerialPort::LastError() const {
+  return lastError_;
+}
 
 }  // namespace quillon

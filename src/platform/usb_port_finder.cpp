@@ -40,8 +40,8 @@ std::vector<UsbAdapter> ListUsbAdapters(const fs::path& sysfsRoot) {
   for (const fs::directory_entry& entry : fs::directory_iterator(sysfsRoot / "class" / "tty", error)) {
     const std::optional<fs::path> usb = UsbDeviceOf(entry.path());
     if (!usb) continue;
-    adapters.push_back({ReadLine(*usb / "serial"), ReadLine(*usb / "product"),
-                        "/dev/" + entry.path().filename().string()});
+    adapters.push_back(
+        {ReadLine(*usb / "serial"), ReadLine(*usb / "product"), "/dev/" + entry.path().filename().string()});
   }
   std::sort(adapters.begin(), adapters.end(),
             [](const UsbAdapter& a, const UsbAdapter& b) { return a.devicePath < b.devicePath; });

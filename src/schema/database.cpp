@@ -61,7 +61,8 @@ std::filesystem::path MessagesFolderOf(const std::filesystem::path& settingsFile
   return folder / "";
 }
 
-std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path, const DeviceConfiguration& configuration) {
+std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path,
+                                           const DeviceConfiguration& configuration) {
   using namespace schema;
   auto database = std::make_unique<Database>();
   database->configuration = configuration;
@@ -72,10 +73,9 @@ std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path, co
   const ActionCatalogues bound{database->catalogues[0].get(), database->catalogues[1].get(),
                                database->catalogues[2].get(), database->catalogues[3].get()};
 
-  auto root = std::make_unique<KT_BASE>(std::string(kRootTable.name),
-                                        std::string(kRootTable.caption) + path.filename().string(),
-                                        std::to_string(configuration.ConfigID), EditorPageFor(EditorPageKind::Base),
-                                        kRootTable.imageIndex);
+  auto root = std::make_unique<KT_BASE>(
+      std::string(kRootTable.name), std::string(kRootTable.caption) + path.filename().string(),
+      std::to_string(configuration.ConfigID), EditorPageFor(EditorPageKind::Base), kRootTable.imageIndex);
   auto sysParam = BuildSysParamTable();
   auto extTable = BuildExtTable(configuration.ExtGroupCount);
   auto timetables = BuildTimetablesList();

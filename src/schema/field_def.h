@@ -23,10 +23,10 @@ enum CombinationGroup : unsigned {
 // The four action catalogues; an action value binds to one by its two switches.
 enum class Catalogue : std::uint8_t {
   None = 0,
-  WithDefaultWithUser = 1,        // default "ACTION_DEFAULT"
-  NoDefaultWithUser = 2,          // default "ACTION_IGNORE"
-  WithDefaultNoUser = 3,          // default "ACTION_DEFAULT"
-  NoDefaultNoUser = 4,            // default "ACTION_IGNORE"
+  WithDefaultWithUser = 1,  // default "ACTION_DEFAULT"
+  NoDefaultWithUser = 2,    // default "ACTION_IGNORE"
+  WithDefaultNoUser = 3,    // default "ACTION_DEFAULT"
+  NoDefaultNoUser = 4,      // default "ACTION_IGNORE"
 };
 
 // An Int limit given as this value stands for "last menu number" (MenuCount - 1) of the configuration.
@@ -37,8 +37,8 @@ struct FieldDef {
   std::string_view code;         // field number
   std::string_view description;  // caption shown next to the field
   ValueKind kind = ValueKind::Int;
-  long long min = 0;  // Code/Str: minimum length; Int: minimum
-  long long max = 0;  // Code/Str: maximum length; Int: maximum (or kLastMenu)
+  long long min = 0;             // Code/Str: minimum length; Int: minimum
+  long long max = 0;             // Code/Str: maximum length; Int: maximum (or kLastMenu)
   std::string_view defaultText;  // stored form; Int: decimal
   unsigned groups = kNoCombinations;
   Catalogue catalogue = Catalogue::None;

@@ -10,7 +10,9 @@
 namespace quillon::schema {
 namespace {
 
-long long ResolveLimit(long long limit, int menuCount) { return limit == kLastMenu ? menuCount - 1LL : limit; }
+long long ResolveLimit(long long limit, int menuCount) {
+  return limit == kLastMenu ? menuCount - 1LL : limit;
+}
 
 std::vector<Field> ExpandAll(std::span<const FieldDef> defs, int menuCount) {
   std::vector<Field> fields;
@@ -54,7 +56,9 @@ Field ExpandField(const FieldDef& def, int menuCount) {
   return field;
 }
 
-std::vector<Field> SysParamFieldList() { return ExpandAll(kSysParamFields, 0); }
+std::vector<Field> SysParamFieldList() {
+  return ExpandAll(kSysParamFields, 0);
+}
 
 std::vector<Field> ExtTableFieldList(int extGroupCount) {
   std::vector<Field> fields;
@@ -68,9 +72,15 @@ std::vector<Field> TimetableFieldList(int menuCount) {
   return fields;
 }
 
-std::vector<Field> MenuFieldList(int menuCount) { return ExpandAll(kMenuFields, menuCount); }
-std::vector<Field> MailboxFieldList() { return ExpandAll(kMailboxFields, 0); }
-std::vector<Field> SubstFieldList() { return ExpandAll(kSubstFields, 0); }
+std::vector<Field> MenuFieldList(int menuCount) {
+  return ExpandAll(kMenuFields, menuCount);
+}
+std::vector<Field> MailboxFieldList() {
+  return ExpandAll(kMailboxFields, 0);
+}
+std::vector<Field> SubstFieldList() {
+  return ExpandAll(kSubstFields, 0);
+}
 
 std::vector<Field> DeviceInfoFieldList(int configId) {
   std::vector<Field> fields = ExpandAll(kDeviceInfoFields, 0);
@@ -80,6 +90,8 @@ std::vector<Field> DeviceInfoFieldList(int configId) {
   return fields;
 }
 
-std::vector<Field> ClockFieldList() { return ExpandAll(kClockFields, 0); }
+std::vector<Field> ClockFieldList() {
+  return ExpandAll(kClockFields, 0);
+}
 
 }  // namespace quillon::schema

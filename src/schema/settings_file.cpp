@@ -16,7 +16,8 @@ namespace {
 IniDocument ReadIni(const fs::path& path) {
   IniDocument ini;
   std::string error;
-  if (!ini.LoadFile(path, &error)) throw FileError(error.empty() ? "Невозможно прочитать файл: " + path.string() : error);
+  if (!ini.LoadFile(path, &error))
+    throw FileError(error.empty() ? "Невозможно прочитать файл: " + path.string() : error);
   return ini;
 }
 

@@ -4,7 +4,9 @@
 
 namespace quillon::schema {
 
-std::string TokenText(const DialToken& token) { return token.combination.empty() ? token.text : token.combination; }
+std::string TokenText(const DialToken& token) {
+  return token.combination.empty() ? token.text : token.combination;
+}
 
 std::size_t RowStart(const std::vector<DialToken>& tokens, std::size_t row) {
   std::size_t start = 0;
@@ -20,7 +22,9 @@ std::string TextWithoutRow(const std::vector<DialToken>& tokens, std::size_t row
   return text;
 }
 
-int ParameterWidth(std::string_view pattern) { return static_cast<int>(std::count(pattern.begin(), pattern.end(), 'X')); }
+int ParameterWidth(std::string_view pattern) {
+  return static_cast<int>(std::count(pattern.begin(), pattern.end(), 'X'));
+}
 
 std::optional<ParameterRange> ParameterRangeOf(std::string_view pattern, int menuCount, int messageLimit) {
   const int width = ParameterWidth(pattern);

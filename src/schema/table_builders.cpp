@@ -21,7 +21,8 @@ void AddFields(KT_TABLE& table, const std::vector<Field>& fields, const ActionCa
     std::unique_ptr<KT_TYPE> value = field.kind == ValueKind::Action
                                          ? std::make_unique<KT_ACTION>(CatalogueOf(*catalogues, field.catalogue))
                                          : MakeValue(field);
-    table.AddRecord(field.key, std::make_unique<KT_RECORD>(std::move(value), field.name, field.code, field.description));
+    table.AddRecord(field.key,
+                    std::make_unique<KT_RECORD>(std::move(value), field.name, field.code, field.description));
   }
 }
 
@@ -48,8 +49,8 @@ std::unique_ptr<KT_CODE> MakeArgument(const ActionArgument& argument) {
 }  // namespace
 
 std::unique_ptr<KT_ACTIONS> BuildActionCatalogue(const CatalogueDef& def) {
-  auto catalogue = std::make_unique<KT_ACTIONS>(std::string(def.defaultAction), def.noDefaultEntry,
-                                                def.noUserNumberEntries);
+  auto catalogue =
+      std::make_unique<KT_ACTIONS>(std::string(def.defaultAction), def.noDefaultEntry, def.noUserNumberEntries);
   for (const ActionDef& action : kActions) {
     if (!CatalogueHolds(def, action)) continue;
     std::unique_ptr<KT_TYPE> value =
@@ -84,7 +85,9 @@ std::unique_ptr<KT_TABLE> BuildTimetable(int n, int menuCount) {
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildMenusList() { return MakeTable<RM72X_TABLE_MENUS>(kMenusTable, EditorPageKind::Base); }
+std::unique_ptr<KT_TABLE> BuildMenusList() {
+  return MakeTable<RM72X_TABLE_MENUS>(kMenusTable, EditorPageKind::Base);
+}
 
 std::unique_ptr<KT_TABLE> BuildMenu(int j, int menuCount, const ActionCatalogues& catalogues) {
   auto table = MakeTable<RM72X_TABLE_MENU>(MenuName(j), MenuCaption(j), MenuCode(j), EditorPageKind::Menu, kMenuImage);

@@ -10,8 +10,8 @@ namespace quillon::schema {
 // One record per extension group, i = 0 .. ExtGroupCount - 1 (last is filled in by the builder).
 inline constexpr FieldRun kExtGroupRun{"ExtTable[", 0, 0, 0, "Группа номеров [", "]", ValueKind::CodeRange, 1, 41, "-"};
 
-inline constexpr std::array<std::string_view, 7> kWeekdayNames{
-    "Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресение"};
+inline constexpr std::array<std::string_view, 7> kWeekdayNames{"Понедельник", "Вторник", "Среда",      "Четверг",
+                                                               "Пятница",     "Суббота", "Воскресение"};
 
 // The night ring count is listed under "NightNRings" but files and devices know it as "NigtNRings".
 inline constexpr std::array<FieldDef, 9> kTimetableHeadFields{{

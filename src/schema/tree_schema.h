@@ -33,18 +33,34 @@ inline constexpr int kFirstMenuCode = 500;
 inline constexpr int kFirstMailboxCode = 600;
 
 // "TIMETABLE(2)", "линия 2", "302" ...; the first timetable serves all lines unless they have their own.
-inline std::string TimetableName(int n) { return "TIMETABLE(" + std::to_string(n) + ")"; }
+inline std::string TimetableName(int n) {
+  return "TIMETABLE(" + std::to_string(n) + ")";
+}
 inline std::string TimetableCaption(int n) {
   return n == 1 ? std::string(kFirstTimetableCaption) : "линия " + std::to_string(n);
 }
-inline std::string TimetableCode(int n) { return std::to_string(kFirstTimetableCode + n - 1); }
+inline std::string TimetableCode(int n) {
+  return std::to_string(kFirstTimetableCode + n - 1);
+}
 
-inline std::string MenuName(int j) { return "MENU(" + std::to_string(j) + ")"; }
-inline std::string MenuCaption(int j) { return "меню " + std::to_string(j); }
-inline std::string MenuCode(int j) { return std::to_string(kFirstMenuCode + j); }
+inline std::string MenuName(int j) {
+  return "MENU(" + std::to_string(j) + ")";
+}
+inline std::string MenuCaption(int j) {
+  return "меню " + std::to_string(j);
+}
+inline std::string MenuCode(int j) {
+  return std::to_string(kFirstMenuCode + j);
+}
 
-inline std::string MailboxName(int k) { return "MAILBOX(" + std::to_string(k) + ")"; }
-inline std::string MailboxCaption(int k) { return "ящик " + std::to_string(k); }
-inline std::string MailboxCode(int k) { return std::to_string(kFirstMailboxCode + k); }
+inline std::string MailboxName(int k) {
+  return "MAILBOX(" + std::to_string(k) + ")";
+}
+inline std::string MailboxCaption(int k) {
+  return "ящик " + std::to_string(k);
+}
+inline std::string MailboxCode(int k) {
+  return std::to_string(kFirstMailboxCode + k);
+}
 
 }  // namespace quillon::schema

@@ -7,7 +7,9 @@
 namespace quillon::schema {
 namespace {
 
-std::uint8_t Length(long long n) { return static_cast<std::uint8_t>(n); }
+std::uint8_t Length(long long n) {
+  return static_cast<std::uint8_t>(n);
+}
 
 std::unique_ptr<KT_TYPE> MakeCode(const Field& field) {
   return std::make_unique<KT_CODE>(field.defaultText, Length(field.min), Length(field.max),

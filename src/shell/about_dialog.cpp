@@ -25,7 +25,8 @@ QLabel* AddLabel(QVBoxLayout& column, QWidget* parent, const char* name, const Q
 
 }  // namespace
 
-Tfrm_about::Tfrm_about(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+Tfrm_about::Tfrm_about(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frm_about"));
   setWindowTitle(QStringLiteral("О программе"));
   setModal(true);

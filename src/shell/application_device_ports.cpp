@@ -8,7 +8,9 @@
 
 namespace quillon {
 
-bool ApplicationDevicePorts::IsUsb() const { return SelectedConfiguration().IsUsb(); }
+bool ApplicationDevicePorts::IsUsb() const {
+  return SelectedConfiguration().IsUsb();
+}
 
 std::string ApplicationDevicePorts::ChooseDevicePort() {
   return DevicePortLocator(SelectedConfiguration().ConfigID, comPort ? comPort() : 1, explicitPath).ChooseDevicePort();

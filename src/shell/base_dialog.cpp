@@ -2,7 +2,9 @@
 
 namespace quillon {
 
-Tfrm::Tfrm(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("frm")); }
+Tfrm::Tfrm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frm"));
+}
 
 void Tfrm::LoadObject(KT_TYPE&) {}
 

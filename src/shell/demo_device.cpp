@@ -1,5 +1,10 @@
 #include "shell/demo_device.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,11 +12,6 @@
 #include <QStandardPaths>
 #include <cstdlib>
 #include <cstring>
-
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "platform/usb_port_finder.h"
 
@@ -43,7 +43,9 @@ QString DemoDevice::SimulatorProgram() {
   return QStandardPaths::findExecutable(QStringLiteral("rm72x-sim"));
 }
 
-QString DemoDevice::AdapterFile() const { return folder_.filePath(QStringLiteral("adapter")); }
+QString DemoDevice::AdapterFile() const {
+  return folder_.filePath(QStringLiteral("adapter"));
+}
 
 bool DemoDevice::Start(QString* error, const QStringList& extraArguments) {
   const QString program = SimulatorProgram();

@@ -16,8 +16,8 @@ QDateTime ToDateTime(const ClockTime& t) {
 }
 
 ClockTime ToClockTime(const QDateTime& when) {
-  return ClockTime{when.date().day(),   when.date().month(),  when.date().year(),
-                   when.time().hour(),  when.time().minute(), when.time().second()};
+  return ClockTime{when.date().day(),  when.date().month(),  when.date().year(),
+                   when.time().hour(), when.time().minute(), when.time().second()};
 }
 
 }  // namespace
@@ -86,15 +86,16 @@ void DeviceWindows::Prepare(Database& database, const std::filesystem::path& tem
 bool DeviceWindows::Connect(Database& database) {
   const KT_RECORD* password = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
   frm_read_->SetUiState(Tfrm_read::usBusy);
-  const bool connected = quillon::Connect(frm_read_->Session(), ports_, password ? password->GetValue() : std::string(),
-                                          *database.deviceInfo, [&database](const std::string& payload) {
-                                            database.deviceInfo->ParseDeviceLine(payload);
-                                          });
+  const bool connected = quillon::Connect(
+      frm_read_->Session(), ports_, password ? password->GetValue() : std::string(), *database.deviceInfo,
+      [&database](const std::string& payload) { database.deviceInfo->ParseDeviceLine(payload); });
   frm_read_->SetUiState(Tfrm_read::usIdle);
   return connected;
 }
 
-void DeviceWindows::Disconnect() { quillon::Disconnect(frm_read_->Session()); }
+void DeviceWindows::Disconnect() {
+  quillon::Disconnect(frm_read_->Session());
+}
 
 int DeviceWindows::ShowClock(Database& database) {
   ConsoleSession& session = frm_read_->Session();

@@ -20,7 +20,9 @@
 namespace quillon {
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Q(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
 
 // A filter of the form "caption|pattern|caption|pattern" as the file dialogs take it.
 QString DialogFilter(const QString& pairs) {
@@ -52,7 +54,7 @@ struct UiRule {
   bool closeShown;
   bool closeEnabled;
   bool busy;
-  bool readWhenDone;   // usReadDone leaves writing possible, usWriteDone reading
+  bool readWhenDone;  // usReadDone leaves writing possible, usWriteDone reading
   bool writeWhenDone;
 };
 constexpr UiRule kUiRules[] = {
@@ -67,10 +69,7 @@ constexpr UiRule kUiRules[] = {
 }  // namespace
 
 Tfrm_read::Tfrm_read(SerialPort& port, EventPump& pump, DevicePorts& ports, QWidget* parent)
-    : QDialog(parent),
-      ports_(ports),
-      session_(std::make_unique<ConsoleSession>(port, pump)),
-      transfer_(*session_) {
+    : QDialog(parent), ports_(ports), session_(std::make_unique<ConsoleSession>(port, pump)), transfer_(*session_) {
   setObjectName(QStringLiteral("frm_read"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
@@ -180,8 +179,8 @@ int Tfrm_read::ShowWrite() {
 }
 
 int Tfrm_read::ShowFirmwareUpload() {
-  const QString path = chooseOpenFile(QStringLiteral("Открыть файл прошивки"),
-                                      DialogFilter(Q(SelectedConfiguration().FirmwareFilter)));
+  const QString path =
+      chooseOpenFile(QStringLiteral("Открыть файл прошивки"), DialogFilter(Q(SelectedConfiguration().FirmwareFilter)));
   if (path.isEmpty()) return QDialog::Rejected;
   FirmwarePath = path.toStdString();
   if (!QFileInfo(path).isFile()) {
@@ -250,7 +249,8 @@ void Tfrm_read::PrepareTransferPanel() {
     QString name = Q(transferList[r].displayName);
     if (TransferMode == tmRead && name.contains(QLatin1Char(':'))) name = name.left(name.indexOf(QLatin1Char(':')));
     auto* object = new QTableWidgetItem(name);
-    object->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[r].table))));
+    object->setData(Qt::UserRole,
+                    QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[r].table))));
     grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     grd->setItem(r, 1, object);
     grd->setItem(r, 2, new QTableWidgetItem());
@@ -322,19 +322,29 @@ void Tfrm_read::ProgramTimerFired() {
   done(QDialog::Accepted);
 }
 
-void Tfrm_read::SetInstruction(const std::string& text) { st_ULProgram->setText(Q(text)); }
+void Tfrm_read::SetInstruction(const std::string& text) {
+  st_ULProgram->setText(Q(text));
+}
 
 void Tfrm_read::ShowProgress(int percent) {
   pb_ULProgram->show();
   pb_ULProgram->setValue(percent);
 }
 
-void Tfrm_read::SetNextEnabled(bool enabled) { bt_ULProgramNext->setEnabled(enabled); }
+void Tfrm_read::SetNextEnabled(bool enabled) {
+  bt_ULProgramNext->setEnabled(enabled);
+}
 
-void Tfrm_read::SetCancelEnabled(bool enabled) { bt_ULProgramCancel->setEnabled(enabled); }
+void Tfrm_read::SetCancelEnabled(bool enabled) {
+  bt_ULProgramCancel->setEnabled(enabled);
+}
 
-void Tfrm_read::SetProgramText(const std::string& text) { st_ULProgram->setText(Q(text)); }
+void Tfrm_read::SetProgramText(const std::string& text) {
+  st_ULProgram->setText(Q(text));
+}
 
-void Tfrm_read::SetProgramProgress(int percent) { ShowProgress(percent); }
+void Tfrm_read::SetProgramProgress(int percent) {
+  ShowProgress(percent);
+}
 
 }  // namespace quillon

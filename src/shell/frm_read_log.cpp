@@ -107,8 +107,8 @@ void Tfrm_read::LogClearClicked() {
 }
 
 void Tfrm_read::LogSaveClicked() {
-  const QString path = chooseSaveFile(QStringLiteral("Записать лог в файл"),
-                                      QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+  const QString path =
+      chooseSaveFile(QStringLiteral("Записать лог в файл"), QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
   if (path.isEmpty()) return;
   if (!SaveLog(path)) CurrentPrompt().ShowError("Не удалось записать файл " + path.toStdString());
 }
@@ -146,7 +146,9 @@ void Tfrm_read::AddLogLine(std::string_view deviceText) {
   bt_LogSave->setEnabled(true);
 }
 
-void Tfrm_read::SetPauseEnabled(bool enabled) { bt_LogPause->setEnabled(enabled); }
+void Tfrm_read::SetPauseEnabled(bool enabled) {
+  bt_LogPause->setEnabled(enabled);
+}
 
 void Tfrm_read::SetBusyCursor(bool busy) {
   if (busy) {

@@ -33,7 +33,9 @@ ModalResult GuiPrompt::ShowErrorAbortRetry(const std::string& text) {
   return dialogs_.frm_msg_err_ari->ShowErrorAbortRetry(text);
 }
 
-ModalResult GuiPrompt::ShowQuery(const std::string& text) { return dialogs_.frm_msg_warn_query->ShowQuery(text); }
+ModalResult GuiPrompt::ShowQuery(const std::string& text) {
+  return dialogs_.frm_msg_warn_query->ShowQuery(text);
+}
 
 ModalResult GuiPrompt::ShowQueryAll(const std::string& text) {
   return dialogs_.frm_msg_warn_query_all->ShowQueryAll(text);

@@ -65,9 +65,13 @@ FileDialogs& Tfrm_main::Dialogs() {
   return *ownFileDialogs_;
 }
 
-fs::path Tfrm_main::CurrentFile() const { return database_ ? database_->currentFile : fs::path(); }
+fs::path Tfrm_main::CurrentFile() const {
+  return database_ ? database_->currentFile : fs::path();
+}
 
-fs::path Tfrm_main::MessagesFolder() const { return database_ ? database_->messagesFolder : fs::path(); }
+fs::path Tfrm_main::MessagesFolder() const {
+  return database_ ? database_->messagesFolder : fs::path();
+}
 
 void Tfrm_main::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

@@ -68,9 +68,13 @@ void Tfrm_main::Disconnect() {
   SetShellState(remembered, false);
 }
 
-void Tfrm_main::Read() { TransferMarkedTables(true); }
+void Tfrm_main::Read() {
+  TransferMarkedTables(true);
+}
 
-void Tfrm_main::Write() { TransferMarkedTables(false); }
+void Tfrm_main::Write() {
+  TransferMarkedTables(false);
+}
 
 void Tfrm_main::TransferMarkedTables(bool read) {
   if (!devices_ || !database_) return;
@@ -120,11 +124,17 @@ void Tfrm_main::RunDeviceTool(int (Tfrm_read::*show)()) {
   SetShellState(remembered, false);
 }
 
-void Tfrm_main::Log() { RunDeviceTool(&Tfrm_read::ShowDiagnostics); }
+void Tfrm_main::Log() {
+  RunDeviceTool(&Tfrm_read::ShowDiagnostics);
+}
 
-void Tfrm_main::ResetSettings() { RunDeviceTool(&Tfrm_read::ShowFullReset); }
+void Tfrm_main::ResetSettings() {
+  RunDeviceTool(&Tfrm_read::ShowFullReset);
+}
 
-void Tfrm_main::UploadProgram() { RunDeviceTool(&Tfrm_read::ShowFirmwareUpload); }
+void Tfrm_main::UploadProgram() {
+  RunDeviceTool(&Tfrm_read::ShowFirmwareUpload);
+}
 
 void Tfrm_main::UpdateDevicePanel() {
   const bool connected = connected_;

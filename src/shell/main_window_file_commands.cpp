@@ -125,6 +125,8 @@ bool Tfrm_main::SaveDatabaseAs(const fs::path& path) {
   return true;
 }
 
-void Tfrm_main::Exit() { close(); }
+void Tfrm_main::Exit() {
+  close();
+}
 
 }  // namespace quillon

@@ -84,10 +84,10 @@ void Tfrm_main::BuildToolBar() {
   bt_Connect = MakeToolButton(*ToolBar1, "bt_Connect", pictures::ToolGlyph::Connect,
                               QStringLiteral("Подключиться к устройству"));
   bt_Connect->setCheckable(true);
-  bt_Read = MakeToolButton(*ToolBar1, "bt_Read", pictures::ToolGlyph::Read,
-                           QStringLiteral("Чтение настроек из устройства"));
-  bt_Write = MakeToolButton(*ToolBar1, "bt_Write", pictures::ToolGlyph::Write,
-                            QStringLiteral("Запись настроек в устройство"));
+  bt_Read =
+      MakeToolButton(*ToolBar1, "bt_Read", pictures::ToolGlyph::Read, QStringLiteral("Чтение настроек из устройства"));
+  bt_Write =
+      MakeToolButton(*ToolBar1, "bt_Write", pictures::ToolGlyph::Write, QStringLiteral("Запись настроек в устройство"));
 
   connect(bt_New, &QToolButton::clicked, this, &Tfrm_main::New);
   connect(bt_Open, &QToolButton::clicked, this, &Tfrm_main::Open);
@@ -111,19 +111,22 @@ void Tfrm_main::BuildMenu() {
   mn_Exit = MakeMenuItem(*file, "mn_Exit", QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
 
   QMenu* link = bar->addMenu(QStringLiteral("Связь"));
-  mn_Connect = MakeMenuItem(*link, "mn_Connect", QStringLiteral("Подключиться"),
-                            QStringLiteral("Подключиться к устройству"));
-  mn_Disconnect = MakeMenuItem(*link, "mn_Disconnect", QStringLiteral("Отключиться"),
-                               QStringLiteral("Отключиться от устройства"));
+  mn_Connect =
+      MakeMenuItem(*link, "mn_Connect", QStringLiteral("Подключиться"), QStringLiteral("Подключиться к устройству"));
+  mn_Disconnect =
+      MakeMenuItem(*link, "mn_Disconnect", QStringLiteral("Отключиться"), QStringLiteral("Отключиться от устройства"));
   link->addSeparator();
-  mn_Read = MakeMenuItem(*link, "mn_Read", QStringLiteral("Чтение..."), QStringLiteral("Чтение настроек из устройства"));
-  mn_Write = MakeMenuItem(*link, "mn_Write", QStringLiteral("Запись..."), QStringLiteral("Запись настроек в устройство"));
+  mn_Read =
+      MakeMenuItem(*link, "mn_Read", QStringLiteral("Чтение..."), QStringLiteral("Чтение настроек из устройства"));
+  mn_Write =
+      MakeMenuItem(*link, "mn_Write", QStringLiteral("Запись..."), QStringLiteral("Запись настроек в устройство"));
   link->addSeparator();
-  mn_DateTime = MakeMenuItem(*link, "mn_DateTime", QStringLiteral("Время и дата..."),
-                             QStringLiteral("Установка времени и даты"));
+  mn_DateTime =
+      MakeMenuItem(*link, "mn_DateTime", QStringLiteral("Время и дата..."), QStringLiteral("Установка времени и даты"));
 
   QMenu* tools = bar->addMenu(QStringLiteral("Инструменты"));
-  mn_Log = MakeMenuItem(*tools, "mn_Log", QStringLiteral("Диагностика"), QStringLiteral("Диагностика обработки звонков"));
+  mn_Log =
+      MakeMenuItem(*tools, "mn_Log", QStringLiteral("Диагностика"), QStringLiteral("Диагностика обработки звонков"));
   mn_ResetSettings = MakeMenuItem(*tools, "mn_ResetSettings", QStringLiteral("Сброс настроек"), QString());
   mn_UploadProgram = MakeMenuItem(*tools, "mn_UploadProgram", QStringLiteral("Обновление прошивки"),
                                   QStringLiteral("Обновление прошивки устройства"));
@@ -191,7 +194,8 @@ void Tfrm_main::BuildClientArea() {
   lbl_vType = MakePanelLabel(GroupBox1, "lbl_vType", QStringLiteral("KT1203/KT1206"), Qt::AlignRight);
   lbl_nSoftVer = MakePanelLabel(GroupBox1, "lbl_nSoftVer", QStringLiteral("Версия ПО"), Qt::AlignLeft);
   lbl_vSoftVer = MakePanelLabel(GroupBox1, "lbl_vSoftVer", QString(), Qt::AlignRight);
-  lbl_nFreeSpace = MakePanelLabel(GroupBox1, "lbl_nFreeSpace", QStringLiteral("Объем своб. места в памяти:"), Qt::AlignLeft);
+  lbl_nFreeSpace =
+      MakePanelLabel(GroupBox1, "lbl_nFreeSpace", QStringLiteral("Объем своб. места в памяти:"), Qt::AlignLeft);
   lbl_vFreeSpace = MakePanelLabel(GroupBox1, "lbl_vFreeSpace", QString(), Qt::AlignRight);
   lbl_nDisc = MakePanelLabel(GroupBox1, "lbl_nDisc", QStringLiteral("Устройство не подключено"), Qt::AlignHCenter);
   panel->addWidget(lbl_nType, 0, 0);

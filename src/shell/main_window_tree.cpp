@@ -104,6 +104,8 @@ void Tfrm_main::CaptionChanged(KT_TABLE& table) {
   if (QTreeWidgetItem* item = ItemOf(table)) item->setText(0, QString::fromStdString(table.GetDescription()));
 }
 
-void Tfrm_main::RootModified(KT_TABLE&) { SetShellState(ShellState::Modified, connected_); }
+void Tfrm_main::RootModified(KT_TABLE&) {
+  SetShellState(ShellState::Modified, connected_);
+}
 
 }  // namespace quillon

@@ -26,9 +26,13 @@ ModalResult Tfrm_msg_err_ari::AskWithSkip(const std::string& text, bool skipAllo
   return Ask(text);
 }
 
-ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetryIgnore(const std::string& text) { return AskWithSkip(text, true); }
+ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetryIgnore(const std::string& text) {
+  return AskWithSkip(text, true);
+}
 
-ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetry(const std::string& text) { return AskWithSkip(text, false); }
+ModalResult Tfrm_msg_err_ari::ShowErrorAbortRetry(const std::string& text) {
+  return AskWithSkip(text, false);
+}
 
 Tfrm_msg_warn_query::Tfrm_msg_warn_query(QWidget* parent)
     : MessageDialog(parent, QStringLiteral("Предупреждение"), QStyle::SP_MessageBoxWarning, "imgWarning") {

@@ -69,6 +69,8 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void MessageDialog::reject() { done(static_cast<int>(closeAnswer_)); }
+void MessageDialog::reject() {
+  done(static_cast<int>(closeAnswer_));
+}
 
 }  // namespace quillon

@@ -46,7 +46,8 @@ void UpDown::Step(int delta) {
   associate_.setText(QString::number(next));
 }
 
-Tfrm_spec1::Tfrm_spec1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+Tfrm_spec1::Tfrm_spec1(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frm_spec1"));
   setModal(true);
 
@@ -90,8 +91,8 @@ Tfrm_spec1::Tfrm_spec1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-std::optional<std::string> Tfrm_spec1::AskNumber(const std::string& question, int minimum, int maximum,
-                                                  int maxLength, const std::string& initial) {
+std::optional<std::string> Tfrm_spec1::AskNumber(const std::string& question, int minimum, int maximum, int maxLength,
+                                                 const std::string& initial) {
   mem1->setPlainText(QString::fromStdString(question));
   ud1->SetRange(minimum, maximum);
   me1->setMaxLength(maxLength > 0 ? maxLength : 32767);

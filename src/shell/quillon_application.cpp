@@ -26,6 +26,8 @@ bool QuillonApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void ShowUnhandledError(const char* text) { CurrentPrompt().ShowError(text); }
+void ShowUnhandledError(const char* text) {
+  CurrentPrompt().ShowError(text);
+}
 
 }  // namespace quillon

@@ -8,7 +8,8 @@
 
 namespace quillon {
 
-Tfrm_editbox::Tfrm_editbox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+Tfrm_editbox::Tfrm_editbox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frm_editbox"));
   setWindowTitle(QStringLiteral("Создать почтовый ящик"));
   setModal(true);

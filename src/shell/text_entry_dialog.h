@@ -25,8 +25,7 @@ class Tfrm_editbox : public QDialog {
 
   // Shows the box with the given caption, label and initial text. The answer is the typed text without
   // leading and trailing blanks; nothing when cancelled.
-  std::optional<std::string> AskText(const std::string& caption, const std::string& label,
-                                     const std::string& initial);
+  std::optional<std::string> AskText(const std::string& caption, const std::string& label, const std::string& initial);
 
  public slots:
   void accept() override;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devicelink/ymodem.h"
 #include "device_fixture.h"
+#include "devicelink/ymodem.h"
 
 namespace quillon::test {
 namespace {
@@ -19,7 +19,7 @@ const std::string kFailed = "error: Ошибка при загрузке про�
 
 // The loader's side of a firmware upload, with knobs for its faults.
 struct FirmwareLoader {
-  int yesNoDelayMs = 50;     // "Load new program(Y/N)?" after "L"
+  int yesNoDelayMs = 50;      // "Load new program(Y/N)?" after "L"
   bool refuseBlocks = false;  // NAK every block
   bool ignoreBlocks = false;  // answer no block
   std::string received;       // data of the blocks after the header
@@ -35,7 +35,10 @@ struct FirmwareLoader {
         f.link.Deliver("Y\r\nStart YModem upload\r\n", 20);
         f.link.Deliver("C", 40);
       } else if (bytes.size() == 1 && bytes[0] == kEOT) {
-        f.link.Deliver("\x06" "C", 5);
+        f.link.Deliver(
+            "\x06"
+            "C",
+            5);
       } else if (!bytes.empty() && (bytes[0] == kSOH || bytes[0] == kSTX)) {
         OnBlock(f, bytes);
       }
@@ -53,7 +56,10 @@ struct FirmwareLoader {
     const int number = static_cast<unsigned char>(block[1]);
     if (number == 0 && data[0] != '\0' && received.empty()) {
       announcedSize = std::stoull(data.substr(data.find('\0') + 1));
-      f.link.Deliver("\x06" "C", 5);
+      f.link.Deliver(
+          "\x06"
+          "C",
+          5);
     } else if (number != 0) {
       received += data;
       f.link.Deliver("\x06", 5);
@@ -115,37 +121,67 @@ TEST_F(BootLoaderJobTest, UploadEndsWithTheMessageOfWhatWentWrong) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {"cancel before next", [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob& job) {
-         f.link.At(300, [&job] { job.PressCancel(); });
-       }, false, BootLoaderOutcome::Cancelled, {kCancelled}},
-      {"no device", [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob&) { f.ports.path.clear(); }, true,
-       BootLoaderOutcome::NotFound, {"error: Устройство не обнаружено"}},
-      {"port refused", [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob&) { f.port.refuseOpen = true; }, true,
-       BootLoaderOutcome::PortFailed, {"error: Не удалось открыть COM порт.\nPermission denied"}},
-      {"cancel while waiting for the loader", [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob& job) {
-         f.link.At(60000, [&job] { job.PressCancel(); });
-       }, true, BootLoaderOutcome::Cancelled, {kCancelled}},
-      {"loader silent after L", [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
+      {"cancel before next",
+       [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob& job) { f.link.At(300, [&job] { job.PressCancel(); }); },
+       false,
+       BootLoaderOutcome::Cancelled,
+       {kCancelled}},
+      {"no device",
+       [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob&) { f.ports.path.clear(); },
+       true,
+       BootLoaderOutcome::NotFound,
+       {"error: Устройство не обнаружено"}},
+      {"port refused",
+       [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob&) { f.port.refuseOpen = true; },
+       true,
+       BootLoaderOutcome::PortFailed,
+       {"error: Не удалось открыть COM порт.\nPermission denied"}},
+      {"cancel while waiting for the loader",
+       [](DeviceFixture& f, FirmwareLoader&, BootLoaderJob& job) { f.link.At(60000, [&job] { job.PressCancel(); }); },
+       true,
+       BootLoaderOutcome::Cancelled,
+       {kCancelled}},
+      {"loader silent after L",
+       [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
          loader.yesNoDelayMs = -1;
          f.link.Deliver("Press L to load new program", 1000);
-       }, true, BootLoaderOutcome::NoAnswer, {kNoAnswer}},
-      {"loader answers L after 3.1 s", [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
+       },
+       true,
+       BootLoaderOutcome::NoAnswer,
+       {kNoAnswer}},
+      {"loader answers L after 3.1 s",
+       [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
          loader.yesNoDelayMs = 3100;
          f.link.Deliver("Press L to load new program", 1000);
-       }, true, BootLoaderOutcome::NoAnswer, {kNoAnswer}},
-      {"loader answers L after 2.9 s", [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
+       },
+       true,
+       BootLoaderOutcome::NoAnswer,
+       {kNoAnswer}},
+      {"loader answers L after 2.9 s",
+       [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
          loader.yesNoDelayMs = 2900;
          f.link.Deliver("Press L to load new program", 1000);
-       }, true, BootLoaderOutcome::Done, {kOk}},
-      {"loader refuses every block", [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
+       },
+       true,
+       BootLoaderOutcome::Done,
+       {kOk}},
+      {"loader refuses every block",
+       [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob&) {
          loader.refuseBlocks = true;
          f.link.Deliver("Press L to load new program", 1000);
-       }, true, BootLoaderOutcome::UploadFailed, {kFailed}},
-      {"cancel during the transfer", [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob& job) {
+       },
+       true,
+       BootLoaderOutcome::UploadFailed,
+       {kFailed}},
+      {"cancel during the transfer",
+       [](DeviceFixture& f, FirmwareLoader& loader, BootLoaderJob& job) {
          loader.ignoreBlocks = true;
          f.link.Deliver("Press L to load new program", 1000);
          f.link.At(1200, [&job] { job.PressCancel(); });
-       }, true, BootLoaderOutcome::UploadStopped, {kStopped}},
+       },
+       true,
+       BootLoaderOutcome::UploadStopped,
+       {kStopped}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,9 +280,8 @@ TEST_F(BootLoaderJobTest, FullResetFollowsTheLoaderWithinEachStepsLimit) {
     EXPECT_EQ(panel.progress, c.progress);
     EXPECT_FALSE(panel.cancelEnabled);
     EXPECT_EQ(f.link.writes, (std::vector<std::string>{"R", "RESET\r"}));
-    EXPECT_EQ(f.prompt.shown, std::vector<std::string>{c.outcome == BootLoaderOutcome::Done
-                                                           ? "message: Настройки сброшены."
-                                                           : kNoAnswer});
+    EXPECT_EQ(f.prompt.shown, std::vector<std::string>{
+                                  c.outcome == BootLoaderOutcome::Done ? "message: Настройки сброшены." : kNoAnswer});
     ASSERT_GE(panel.instructions.size(), 3u);
     EXPECT_EQ(panel.instructions[1], "Идет запуск устройства...");
     EXPECT_EQ(panel.instructions[2], "Идет сброс настроек...");

@@ -42,7 +42,8 @@ struct ServiceMenu {
         for (int i = 1; i <= 50; ++i) {
           f.link.At(100 * i, [this, &f, i] {
             if (!streaming) return;
-            const std::string message = "{C " + std::to_string(i % 3) + " " + kTime + " call " + std::to_string(i) + "}";
+            const std::string message =
+                "{C " + std::to_string(i % 3) + " " + kTime + " call " + std::to_string(i) + "}";
             f.link.Deliver("~~" + message.substr(0, 9), 0);
             f.link.Deliver(message.substr(9) + "\r\n", 5);
           });
@@ -87,24 +88,36 @@ TEST(DiagnosticsLogTest, EndsWithItsResultAndMessage) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {"close while streaming", [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog& log) {
-         f.link.At(3500, [&log] { log.PressClose(); });
-       }, LogSessionResult::Closed, {}},
-      {"close while logging in", [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog& log) {
-         f.link.At(300, [&log] { log.PressClose(); });
-       }, LogSessionResult::Closed, {}},
-      {"silent device", [](DeviceFixture&, ServiceMenu& menu, DiagnosticsLog&) { menu.answersLogin = false; },
-       LogSessionResult::NoDialogue, {kNoDialogue}},
-      {"no echo when leaving", [](DeviceFixture& f, ServiceMenu& menu, DiagnosticsLog& log) {
+      {"close while streaming",
+       [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog& log) { f.link.At(3500, [&log] { log.PressClose(); }); },
+       LogSessionResult::Closed,
+       {}},
+      {"close while logging in",
+       [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog& log) { f.link.At(300, [&log] { log.PressClose(); }); },
+       LogSessionResult::Closed,
+       {}},
+      {"silent device",
+       [](DeviceFixture&, ServiceMenu& menu, DiagnosticsLog&) { menu.answersLogin = false; },
+       LogSessionResult::NoDialogue,
+       {kNoDialogue}},
+      {"no echo when leaving",
+       [](DeviceFixture& f, ServiceMenu& menu, DiagnosticsLog& log) {
          menu.echoesExit = false;
          f.link.At(3500, [&log] { log.PressPause(); });
-       }, LogSessionResult::NoDialogue, {kNoDialogue}},
-      {"usb port refused", [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog&) {
+       },
+       LogSessionResult::NoDialogue,
+       {kNoDialogue}},
+      {"usb port refused",
+       [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog&) {
          f.ports.usb = true;
          f.port.refuseOpen = true;
-       }, LogSessionResult::PortFailed, {"error: Не удалось открыть USB порт.\nPermission denied"}},
-      {"com port refused", [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog&) { f.port.refuseOpen = true; },
-       LogSessionResult::PortFailed, {"error: Не удалось открыть COM порт.\nPermission denied"}},
+       },
+       LogSessionResult::PortFailed,
+       {"error: Не удалось открыть USB порт.\nPermission denied"}},
+      {"com port refused",
+       [](DeviceFixture& f, ServiceMenu&, DiagnosticsLog&) { f.port.refuseOpen = true; },
+       LogSessionResult::PortFailed,
+       {"error: Не удалось открыть COM порт.\nPermission denied"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

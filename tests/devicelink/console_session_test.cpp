@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"WrongPassword", "1234", "Password: ", "", "\r\nERROR\r\nPassword: ", trBadPassword, false},
         LoginCase{"Busy", "1234", "Password: ", "", "\r\nBUSY\r\n", trBusy, false},
         LoginCase{"ServicePasswordTakesTheMenu", "mubo", "Password: ", "", "1. Log\r\nYour choice: ", trOk, false},
-        LoginCase{"OtherPasswordNeedsThePrompt", "1234", "Password: ", "", "1. Log\r\nYour choice: ", trTimeout,
-                  false},
+        LoginCase{"OtherPasswordNeedsThePrompt", "1234", "Password: ", "", "1. Log\r\nYour choice: ", trTimeout, false},
         LoginCase{"NoPromptAtAll", "1234", "", "", "", trTimeout, true}),
     [](const ::testing::TestParamInfo<LoginCase>& param) { return std::string(param.param.name); });
 

@@ -42,9 +42,7 @@ class ScriptedLink final : public SerialPort, public EventPump {
     events_.emplace(now_ + std::chrono::milliseconds(delayMs), std::move(action));
   }
   void DropScheduled() { events_.clear(); }
-  long long ElapsedMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - start_).count();
-  }
+  long long ElapsedMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - start_).count(); }
   std::string AllWritten() const {
     std::string all;
     for (const std::string& w : writes) all += w;

@@ -12,8 +12,8 @@ namespace quillon::test {
 
 class ScriptedPrompt final : public UserPrompt {
  public:
-  std::vector<std::string> shown;  // "kind: text" of every box, in order
-  std::deque<ModalResult> answers;  // for the error and query boxes; Abort/Cancel when exhausted
+  std::vector<std::string> shown;                // "kind: text" of every box, in order
+  std::deque<ModalResult> answers;               // for the error and query boxes; Abort/Cancel when exhausted
   std::deque<std::optional<std::string>> texts;  // for AskText
 
   void ShowMessage(const std::string& text) override { shown.push_back("message: " + text); }

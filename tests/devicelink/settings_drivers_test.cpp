@@ -159,11 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"NoFileOnTheDeviceUploadsWithoutAQuestion", false, true, {}, {}, false, true, 1},
         FileCase{"NothingAnywhere", false, false, {}, {}, false, false, 1},
-        FileCase{"ReplaceYes", true, true, {ModalResult::Yes}, {"Сообщения: Файл уже существует. Заменить?"}, true, true, 1},
-        FileCase{"ReplaceNo", true, true, {ModalResult::No}, {"Сообщения: Файл уже существует. Заменить?"}, false, false, 1},
-        FileCase{"DeleteYes", true, false, {ModalResult::Yes}, {"Сообщения: Файл уже существует. Удалить?"}, true, false, 1},
-        FileCase{"CancelEndsTheRunWithAnError", true, true, {ModalResult::Cancel},
-                 {"Сообщения: Файл уже существует. Заменить?"}, false, false, 0}),
+        FileCase{
+            "ReplaceYes", true, true, {ModalResult::Yes}, {"Сообщения: Файл уже существует. Заменить?"}, true, true, 1},
+        FileCase{
+            "ReplaceNo", true, true, {ModalResult::No}, {"Сообщения: Файл уже существует. Заменить?"}, false, false, 1},
+        FileCase{
+            "DeleteYes", true, false, {ModalResult::Yes}, {"Сообщения: Файл уже существует. Удалить?"}, true, false, 1},
+        FileCase{"CancelEndsTheRunWithAnError",
+                 true,
+                 true,
+                 {ModalResult::Cancel},
+                 {"Сообщения: Файл уже существует. Заменить?"},
+                 false,
+                 false,
+                 0}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(DriversTest, AnswersForAllFilesStayWithTheirQuestion) {

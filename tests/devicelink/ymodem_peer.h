@@ -70,7 +70,7 @@ class DeviceReceiver {
     ++frames;
     const std::size_t length = first == kSTX ? kLongBlock : kShortBlock;
     if (w.size() != length + 5 || Crc16Xmodem(w.substr(3, length)) != ((static_cast<std::uint8_t>(w[length + 3]) << 8) |
-                                                                         static_cast<std::uint8_t>(w[length + 4]))) {
+                                                                       static_cast<std::uint8_t>(w[length + 4]))) {
       ++badFrames;
       Answer(std::string(1, static_cast<char>(kNAK)));
       return true;
@@ -121,14 +121,14 @@ class DeviceSender {
   DeviceSender(ScriptedLink& link, std::string name, std::string content)
       : link_(link), name_(std::move(name)), content_(std::move(content)) {}
 
-  std::string sizeField;         // header's size text; defaults to the content's size
-  std::set<int> damageOnce;      // block index (1-based) whose first sending has one byte flipped
-  std::set<int> dropByteOnce;    // block index whose first sending misses its last byte
-  std::set<int> repeatOnce;      // block index sent twice in a row (the device missed our ACK)
-  bool emptyBatch = false;       // answer the first "C" with EOT
-  bool emptyHeader = false;      // answer the first "C" with an all-zero header
+  std::string sizeField;       // header's size text; defaults to the content's size
+  std::set<int> damageOnce;    // block index (1-based) whose first sending has one byte flipped
+  std::set<int> dropByteOnce;  // block index whose first sending misses its last byte
+  std::set<int> repeatOnce;    // block index sent twice in a row (the device missed our ACK)
+  bool emptyBatch = false;     // answer the first "C" with EOT
+  bool emptyHeader = false;    // answer the first "C" with an all-zero header
   bool cancelAfterHeader = false;
-  bool shortBlocks = false;      // 128-byte data blocks
+  bool shortBlocks = false;  // 128-byte data blocks
   std::string finalText = "OK\r\n#";
   std::size_t chunk = 0;
 

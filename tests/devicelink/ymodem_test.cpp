@@ -34,7 +34,8 @@ class YmodemSendTest : public ::testing::Test {
     link.onWrite = [this](const std::string& w) { device.OnWrite(w); };
   }
   int CountWrites(std::uint8_t byte) const {
-    return static_cast<int>(std::count(link.writes.begin(), link.writes.end(), std::string(1, static_cast<char>(byte))));
+    return static_cast<int>(
+        std::count(link.writes.begin(), link.writes.end(), std::string(1, static_cast<char>(byte))));
   }
 };
 

@@ -11,8 +11,8 @@
 
 namespace quillon::test {
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, int stdinFd,
-                           int stdoutFd, const std::string& workDir, const std::vector<std::string>& env) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd,
+                           const std::string& workDir, const std::vector<std::string>& env) {
   int pipeFds[2] = {-1, -1};
   if (stdoutFd < 0 && pipe2(pipeFds, O_CLOEXEC) != 0) return;
   pid_ = fork();

@@ -11,8 +11,8 @@ class ChildProcess {
  public:
   // Starts program with args; stdin and stdout are the given fds when not -1 (else stdout is a pipe
   // read by FirstLine). workDir, when not empty, is its working folder.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
-               int stdoutFd = -1, const std::string& workDir = {}, const std::vector<std::string>& env = {});
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1, int stdoutFd = -1,
+               const std::string& workDir = {}, const std::vector<std::string>& env = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

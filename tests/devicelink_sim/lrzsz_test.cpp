@@ -19,7 +19,9 @@ using test::LineRelay;
 using test::Pattern;
 using test::TempFolder;
 
-bool Installed(const char* program) { return std::filesystem::exists(std::string("/usr/bin/") + program); }
+bool Installed(const char* program) {
+  return std::filesystem::exists(std::string("/usr/bin/") + program);
+}
 
 // Ten times the device line's 3490.9 bytes a second: long enough that rz, which purges its input just
 // after each request, never purges a block that a real line would still be carrying; short enough to

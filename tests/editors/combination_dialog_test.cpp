@@ -33,7 +33,8 @@ class CombinationDialogTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> Tokens() const {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int r = 0; r < dialog.grd_dst->rowCount(); ++r) {
-      rows.emplace_back(dialog.grd_dst->item(r, 0)->text().toStdString(), dialog.grd_dst->item(r, 1)->text().toStdString());
+      rows.emplace_back(dialog.grd_dst->item(r, 0)->text().toStdString(),
+                        dialog.grd_dst->item(r, 1)->text().toStdString());
     }
     return rows;
   }

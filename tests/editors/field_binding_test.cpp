@@ -1,5 +1,7 @@
 // The field binding typed into real controls: keys filtered by the value, values stored on leaving,
 // refusals returning the focus, stored values marking the table and the root.
+#include "editors/field_binding.h"
+
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -10,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "editors/editor_fixtures.h"
-#include "editors/field_binding.h"
 #include "model/kt_code.h"
 #include "model/kt_code_range.h"
 #include "model/kt_int.h"
@@ -29,8 +30,8 @@ class BindingTest : public ::testing::Test {
  protected:
   BindingTest() {
     auto table = std::make_unique<KT_TABLE_OBJECT>("EXTTABLE", "группы", "1", nullptr);
-    code = &table->AddField(std::make_unique<KT_CODE>("-", 1, 4, false, false, false, false, false), "Code", "01",
-                            "код");
+    code =
+        &table->AddField(std::make_unique<KT_CODE>("-", 1, 4, false, false, false, false, false), "Code", "01", "код");
     range = &table->AddField(std::make_unique<KT_CODE_RANGE>(), "Range", "02", "диапазон");
     number = &table->AddField(std::make_unique<KT_INT>(0, 60, 10), "Number", "03", "число");
     text = &table->AddField(std::make_unique<KT_STR>(5, ""), "Text", "04", "текст");
@@ -71,10 +72,10 @@ TEST_F(BindingTest, TypingAsksTheValueBeforeAKeyIsAccepted) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {"12a3", "123"},      // a letter is no digit
-      {"123456", "1234"},   // the fifth digit exceeds the length
-      {"12*3", "123"},      // no combinations in this code
-      {"12-3", "123"},      // a dash belongs to "-" alone
+      {"12a3", "123"},     // a letter is no digit
+      {"123456", "1234"},  // the fifth digit exceeds the length
+      {"12*3", "123"},     // no combinations in this code
+      {"12-3", "123"},     // a dash belongs to "-" alone
   };
   binder.BindEdit(codeEdit, *code);
   for (const Case& c : cases) {

@@ -3,15 +3,15 @@
 // copy list offers only the other mailboxes in use and never copies owner number and password.
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QButtonGroup>
-#include <QGroupBox>
 
 #include "editors/page_fixture.h"
 #include "editors/player_buttons.h"
@@ -52,8 +52,8 @@ TEST_F(MailboxPageTest, AFreeMailboxOffersOnlyItsCreation) {
   EXPECT_EQ(page.stCaption->text(), QStringLiteral("ящик 0: свободен"));
   EXPECT_TRUE(page.bt_CreateMailbox->isVisible());
   EXPECT_EQ(page.bt_CreateMailbox->text(), QStringLiteral("Создать почтовый ящик"));
-  for (QWidget* hidden : std::initializer_list<QWidget*>{page.PageControl1, page.bt_DeleteMailbox, page.cb_Copy,
-                                                         page.lb_Copy}) {
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{page.PageControl1, page.bt_DeleteMailbox, page.cb_Copy, page.lb_Copy}) {
     EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
   }
 }
@@ -172,9 +172,9 @@ TEST_F(MailboxPageTest, TheCopyListOffersOnlyOtherMailboxesInUse) {
 TEST_F(MailboxPageTest, CopyingTakesEverySettingButOwnerAndPassword) {
   Create(3, "305");
   const std::pair<const char*, const char*> settings[] = {
-      {"Pwd", "9999"},          {"MaxSizeMin", "120"},     {"DaysToKeep", "30"},   {"AutoRemoveOld", "1"},
-      {"Greet", "hi.wav"},      {"AnnounceMode", "2"},     {"AnnouncePhone", "5551234"},
-      {"CallFwdMode", "1"},     {"CallFwdNum", "8800"},
+      {"Pwd", "9999"},        {"MaxSizeMin", "120"}, {"DaysToKeep", "30"},         {"AutoRemoveOld", "1"},
+      {"Greet", "hi.wav"},    {"AnnounceMode", "2"}, {"AnnouncePhone", "5551234"}, {"CallFwdMode", "1"},
+      {"CallFwdNum", "8800"},
   };
   for (const auto& [key, value] : settings) ASSERT_TRUE(Mailbox(3).FindRecord(key)->SetValue(value)) << key;
   Create(1, "201");

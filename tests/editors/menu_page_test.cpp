@@ -62,10 +62,8 @@ TEST_F(MenuPageTest, RowsFollowTheKindOfTheirAction) {
     const char* stored;
   } cases[] = {
       {3, "ACTION_TO_MENU", false, true, false, "1000"},  // the first menu, not the catalogue's default
-      {3, "ACTION_XFER_FIXED", true, false, false, "21"},
-      {3, "ACTION_DIAL", true, false, true, "50"},
-      {3, "ACTION_REPEAT", false, false, false, "11"},
-      {0, "ACTION_DIAL", true, false, true, "50"},
+      {3, "ACTION_XFER_FIXED", true, false, false, "21"}, {3, "ACTION_DIAL", true, false, true, "50"},
+      {3, "ACTION_REPEAT", false, false, false, "11"},    {0, "ACTION_DIAL", true, false, true, "50"},
       {13, "ACTION_DISC", false, false, false, "01"},
   };
   for (const Case& c : cases) {

@@ -43,7 +43,8 @@ bool ShowsItsText(const QWidget* widget) {
     return label->width() >= label->sizeHint().width();
   }
   if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
-    return widget->width() >= widget->minimumSizeHint().width() && widget->height() >= widget->minimumSizeHint().height();
+    return widget->width() >= widget->minimumSizeHint().width() &&
+           widget->height() >= widget->minimumSizeHint().height();
   }
   return widget->height() >= widget->minimumSizeHint().height();
 }

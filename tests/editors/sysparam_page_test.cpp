@@ -7,9 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "editors/page_fixture.h"
 #include "editors/ted_sysparam.h"
@@ -111,7 +111,7 @@ TEST_F(SysParamPageTest, CodesTakeNoMoreKeysThanTheirValueHolds) {
     Type(edit, QStringLiteral("1a2b*") + QString(40, QChar('7')));
     EXPECT_EQ(edit->text().size(), c.maxLength);
     EXPECT_TRUE(edit->text().startsWith(QStringLiteral("12*7")));  // letters are no digits
-    QTest::keyClick(edit, Qt::Key_Backspace);  // backspace still works at the limit
+    QTest::keyClick(edit, Qt::Key_Backspace);                      // backspace still works at the limit
     EXPECT_EQ(edit->text().size(), c.maxLength - 1);
     FocusOn(spare);
     EXPECT_EQ(Stored(c.key), edit->text().toStdString());

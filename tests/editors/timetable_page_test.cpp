@@ -111,8 +111,8 @@ TEST_F(TimetablePageTest, TypingOverASelectedDigitIsJudgedWithoutIt) {
 
 TEST_F(TimetablePageTest, CopyingAnotherTimetableTakesEveryRecordHolidaysIncluded) {
   const std::pair<const char*, const char*> settings[] = {
-      {"DayMenu", "5"},         {"NightNRings", "3"},     {"DayOperNum", "123"},      {"DayStart[1]", "0830"},
-      {"DayStart[7]", "0000"},  {"DayEnd[7]", "0000"},    {"UseHoliday[9]", "1"},     {"HolidayStart[9]", "2902"},
+      {"DayMenu", "5"},          {"NightNRings", "3"},    {"DayOperNum", "123"},  {"DayStart[1]", "0830"},
+      {"DayStart[7]", "0000"},   {"DayEnd[7]", "0000"},   {"UseHoliday[9]", "1"}, {"HolidayStart[9]", "2902"},
       {"HolidayEnd[9]", "0103"}, {"HolidayMenu[9]", "7"},
   };
   for (const auto& [key, value] : settings) ASSERT_TRUE(second.FindRecord(key)->SetValue(value)) << key;

@@ -24,7 +24,9 @@ QString Cell(QTableWidget* grid, int row, int column) {
   return item ? item->text() : QString();
 }
 
-std::unique_ptr<Database> DefaultDatabase() { return AssembleDatabase("demo.qcf", SelectedConfiguration()); }
+std::unique_ptr<Database> DefaultDatabase() {
+  return AssembleDatabase("demo.qcf", SelectedConfiguration());
+}
 
 bool ConnectTo(SimDevice& sim, Database& database) {
   const std::string password = database.sysParam->FindRecord("Password[1]")->GetValue();
@@ -40,12 +42,13 @@ TEST(DiagnosticsWindow, StreamsFiltersAndSavesTheLog) {
   const QString logFile = folder.filePath("log.txt");
   w.chooseSaveFile = [&](const QString&, const QString&) { return logFile; };
   Scenario scenario;
-  scenario.Then([&] {
-            EXPECT_EQ(w.PortBoxes.size(), 6u);
-            EXPECT_EQ(w.PortBoxes[1]->text(), QStringLiteral("Порт 2"));
-            w.PortBoxes[1]->setChecked(false);
-            Click(w.bt_LogStart);
-          })
+  scenario
+      .Then([&] {
+        EXPECT_EQ(w.PortBoxes.size(), 6u);
+        EXPECT_EQ(w.PortBoxes[1]->text(), QStringLiteral("Порт 2"));
+        w.PortBoxes[1]->setChecked(false);
+        Click(w.bt_LogStart);
+      })
       .When([&] { return w.grd_Log->rowCount() >= 20; }, [&] { Click(w.bt_LogPause); })
       .When([&] { return w.bt_LogStart->isEnabled(); },
             [&] {
@@ -78,7 +81,8 @@ TEST(FirmwareWindow, UploadsThroughTheLoaderAfterThePowerCycle) {
   Scenario scenario;
   scenario.When([&] { return w.bt_ULProgramNext->isEnabled(); }, [&] { Click(w.bt_ULProgramNext); });
   EXPECT_EQ(w.ShowFirmwareUpload(), QDialog::Accepted);
-  EXPECT_EQ(sim.prompt.shown, std::vector<std::string>{"message: Прошивка загружена успешно. Устройство перезапущено."});
+  EXPECT_EQ(sim.prompt.shown,
+            std::vector<std::string>{"message: Прошивка загружена успешно. Устройство перезапущено."});
   EXPECT_EQ(w.pb_ULProgram->value(), 100);
   EXPECT_FALSE(sim.port.IsOpen());
 }
@@ -143,11 +147,12 @@ TEST(TransferWindow, ReadsThreeTablesWithTheSecondSkippedOrAll) {
     std::vector<QString> statuses;
     bool readyOffered = false;
     Scenario scenario;
-    scenario.Then([&] {
-              EXPECT_EQ(w.windowTitle(), QStringLiteral("Чтение настроек из устройства"));
-              EXPECT_EQ(w.sb1Panels[2]->text(), QStringLiteral("0/3"));
-              Click(w.bt_Read);
-            })
+    scenario
+        .Then([&] {
+          EXPECT_EQ(w.windowTitle(), QStringLiteral("Чтение настроек из устройства"));
+          EXPECT_EQ(w.sb1Panels[2]->text(), QStringLiteral("0/3"));
+          Click(w.bt_Read);
+        })
         .When([&] { return w.UiState != Tfrm_read::usBusy && w.UiState != Tfrm_read::usReady; },
               [&] {
                 for (int r = 0; r < 3; ++r) statuses.push_back(Cell(w.grd, r, 2));
@@ -185,10 +190,11 @@ TEST(TransferWindow, StopEndsAReadThatWaitsForTheDevice) {
   sim.demo.Control("power-cycle 10000");
   QElapsedTimer clock;
   Scenario scenario;
-  scenario.Then([&] {
-            clock.start();
-            Click(w.bt_Read);
-          })
+  scenario
+      .Then([&] {
+        clock.start();
+        Click(w.bt_Read);
+      })
       .When([&] { return w.UiState == Tfrm_read::usBusy && clock.elapsed() > 300; }, [&] { Click(w.bt_Stop); })
       .When([&] { return w.UiState == Tfrm_read::usReady; }, [&] { Click(w.bt_Close); });
   w.ShowRead();
@@ -214,8 +220,8 @@ TEST(ClockWindow, FollowsTheDeviceAndSetsIt) {
   std::optional<QDateTime> setTo;
   clock.setClock = [&](const QDateTime& when) {
     setTo = when;
-    const ClockTime t{when.date().day(), when.date().month(), when.date().year(), when.time().hour(),
-                      when.time().minute(), when.time().second()};
+    const ClockTime t{when.date().day(),  when.date().month(),  when.date().year(),
+                      when.time().hour(), when.time().minute(), when.time().second()};
     return SetClock(session, *database->clock, t);
   };
   EXPECT_EQ(clock.dtDate->maximumDate(), QDate(2099, 12, 31));

@@ -110,7 +110,8 @@ TEST(MainWindowDevice, ConnectShowsTheDevicePanelAndDisconnectHidesIt) {
   EXPECT_TRUE(w.bt_Connect->isChecked());
   EXPECT_EQ(w.State(), ShellState::Clean);
   // The simulator holds no voice files: 8 MiB free, 34 whole minutes.
-  EXPECT_EQ(Labels(w), (std::vector<QString>{QString::fromStdString(SelectedConfiguration().Name), "2.14.03", "34 мин."}));
+  EXPECT_EQ(Labels(w),
+            (std::vector<QString>{QString::fromStdString(SelectedConfiguration().Name), "2.14.03", "34 мин."}));
   EXPECT_FALSE(w.lbl_nDisc->isVisibleTo(&w));
   EXPECT_TRUE(w.lbl_vFreeSpace->isVisibleTo(&w));
   for (QAction* tool : {w.mn_Log, w.mn_UploadProgram, w.mn_ResetSettings}) EXPECT_FALSE(tool->isEnabled());
@@ -182,8 +183,8 @@ TEST(MainWindowDevice, ReadOfAMarkedBranchTakesItsLeavesAndRebuildsTheTreeCollap
   KT_TABLE* branch = nullptr;
   for (KT_TABLE* table : program.database().root->TreeChildren()) {
     const auto& children = table->TreeChildren();
-    if (children.size() >= 2 && std::all_of(children.begin(), children.end(),
-                                            [](KT_TABLE* child) { return child->TreeChildren().empty(); })) {
+    if (children.size() >= 2 &&
+        std::all_of(children.begin(), children.end(), [](KT_TABLE* child) { return child->TreeChildren().empty(); })) {
       branch = table;
       break;
     }
@@ -199,12 +200,13 @@ TEST(MainWindowDevice, ReadOfAMarkedBranchTakesItsLeavesAndRebuildsTheTreeCollap
   w.SelectTable(*first);
   QStringList rows;
   Scenario scenario;
-  scenario.When([&] { return program.transfer().isVisible(); },
-                [&] {
-                  Tfrm_read& t = program.transfer();
-                  for (int r = 0; r < t.grd->rowCount(); ++r) rows << t.grd->item(r, 1)->text();
-                  Click(t.bt_Read);
-                })
+  scenario
+      .When([&] { return program.transfer().isVisible(); },
+            [&] {
+              Tfrm_read& t = program.transfer();
+              for (int r = 0; r < t.grd->rowCount(); ++r) rows << t.grd->item(r, 1)->text();
+              Click(t.bt_Read);
+            })
       .When([&] { return program.transfer().UiState == Tfrm_read::usReadDone; },
             [&] { Click(program.transfer().bt_Ready); });
   w.bt_Read->click();
@@ -282,18 +284,21 @@ TEST(MainWindowDevice, WriteAsksToReplaceForAllAndToDelete) {
   BoxAnswerer boxes({QStringLiteral("Да - для всех"), QStringLiteral("Да")});
   Scenario scenario;
   scenario.When([&] { return program.transfer().isVisible(); }, [&] { Click(program.transfer().bt_Write); })
-      .When([&] { return program.transfer().UiState != Tfrm_read::usBusy && program.transfer().UiState != Tfrm_read::usReady; },
-            [&] { Click(program.transfer().bt_Ready); });
+      .When(
+          [&] {
+            return program.transfer().UiState != Tfrm_read::usBusy && program.transfer().UiState != Tfrm_read::usReady;
+          },
+          [&] { Click(program.transfer().bt_Ready); });
   w.bt_Write->click();
   ASSERT_TRUE(scenario.Done()) << boxes.texts.join('|').toStdString();
   const QStringList questions = boxes.texts;
-  const QString replace = QString::fromStdString(fields[0].table->GetDescription()) + ": Файл уже существует. Заменить?";
+  const QString replace =
+      QString::fromStdString(fields[0].table->GetDescription()) + ": Файл уже существует. Заменить?";
   const QString remove = QString::fromStdString(fields[2].table->GetDescription()) + ": Файл уже существует. Удалить?";
   EXPECT_EQ(questions, (QStringList{replace, remove}));
   // The second replacement needed no question; the third field's file is gone.
   for (int i = 0; i < 3; ++i) {
-    const QString answer = program.demo().Control(
-        "get " + QString::fromStdString(fields[i].table->GetValue()));
+    const QString answer = program.demo().Control("get " + QString::fromStdString(fields[i].table->GetValue()));
     EXPECT_FALSE(answer.contains("old.ktm")) << i << ": " << answer.toStdString();
   }
   EXPECT_EQ(program.transfer().grd->item(0, 2)->text(), QStringLiteral("OK"));

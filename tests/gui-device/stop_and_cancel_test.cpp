@@ -27,10 +27,11 @@ TEST(StopAndCancel, StopEndsAWriteThatWaitsForTheDevice) {
   QElapsedTimer clock;
   qint64 stoppedAfter = -1;
   Scenario scenario;
-  scenario.Then([&] {
-            clock.start();
-            Click(w.bt_Write);
-          })
+  scenario
+      .Then([&] {
+        clock.start();
+        Click(w.bt_Write);
+      })
       .When([&] { return w.UiState == Tfrm_read::usBusy && clock.elapsed() > 300; },
             [&] {
               clock.start();

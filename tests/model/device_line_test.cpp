@@ -46,10 +46,10 @@ TEST(DeviceLine, ParsesEachKindOfToken) {
   const Case cases[] = {
       {"12 'a b' 0930 {1:greet.ktm:0}", {"12", "'a b'", "0930", "greet.wav"}},
       {"  34   'x'\t 1015   {2:hello.ktm:1}\r\n", {"34", "'x'", "1015", "hello.wav"}},
-      {"5 '' 2359 {greet}", {"5", "''", "2359", "greet.wav"}},           // no colons, no extension
+      {"5 '' 2359 {greet}", {"5", "''", "2359", "greet.wav"}},  // no colons, no extension
       {"5 'Привет' 0000 {1:a.b.ktm:0}", {"5", "'Привет'", "0000", "a.b.wav"}},
-      {"56 'q' 1200 {}", {"56", "'q'", "1200", "-"}},                    // an empty file token is no file
-      {"56", {"56", "''", "0000", "-"}},                                  // a short line: the rest defaults
+      {"56 'q' 1200 {}", {"56", "'q'", "1200", "-"}},  // an empty file token is no file
+      {"56", {"56", "''", "0000", "-"}},               // a short line: the rest defaults
       {"", {"-", "''", "0000", "-"}},
   };
   ScriptedPrompt prompt;

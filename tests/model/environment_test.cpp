@@ -49,12 +49,12 @@ TEST(EnvironmentReferences, ExpandsEveryReferenceOnceAndNeverLoops) {
       {"%USERPROFILE%\\Local Settings\\Temp", "C:\\Users\\ivan\\Local Settings\\Temp"},
       {"%USERPROFILE%;%USERPROFILE%", "C:\\Users\\ivan;C:\\Users\\ivan"},
       {"no references", "no references"},
-      {"a%UNSET%b", "ab"},                   // an unset variable is removed
-      {"50% off", "50% off"},                // a single mark stays
-      {"%%x", "x"},                          // the empty name is unset too
+      {"a%UNSET%b", "ab"},                    // an unset variable is removed
+      {"50% off", "50% off"},                 // a single mark stays
+      {"%%x", "x"},                           // the empty name is unset too
       {"%INNER%", "C:\\Users\\ivan\\inner"},  // references inside values are expanded
-      {"%SELF%", "x%SELF%y"},                // refers to itself: expanded once
-      {"%PING%", "<(%PING%)>"},              // through another variable
+      {"%SELF%", "x%SELF%y"},                 // refers to itself: expanded once
+      {"%PING%", "<(%PING%)>"},               // through another variable
       {"%DOUBLE%!", "%DOUBLE%%DOUBLE%!"},
       {"%SELF% %USERPROFILE%", "x%SELF%y C:\\Users\\ivan"},  // what follows still expands
   };
@@ -64,7 +64,8 @@ TEST(EnvironmentReferences, ExpandsEveryReferenceOnceAndNeverLoops) {
 TEST(EnvironmentReferences, GrowthIsBounded) {
   // Each of 40 variables doubles the text: without a bound the result would have 2^40 characters.
   std::map<std::string, std::string> environment;
-  for (int i = 0; i < 40; ++i) environment["V" + std::to_string(i)] = "%V" + std::to_string(i + 1) + "%%V" + std::to_string(i + 1) + "%";
+  for (int i = 0; i < 40; ++i)
+    environment["V" + std::to_string(i)] = "%V" + std::to_string(i + 1) + "%%V" + std::to_string(i + 1) + "%";
   const auto lookup = [&](const std::string& name) -> std::optional<std::string> {
     const auto found = environment.find(name);
     return found == environment.end() ? std::nullopt : std::optional(found->second);

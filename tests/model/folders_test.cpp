@@ -1,10 +1,10 @@
 #include "model/folders.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace quillon {
 namespace {

@@ -70,8 +70,8 @@ TEST(IniDocument, ReadsTruthValuesAsNumbers) {
     bool whenDefaultFalse;
     bool whenDefaultTrue;
   };
-  const Case cases[] = {{"One", true, true},   {"Zero", false, false}, {"Two", true, true},
-                        {"Minus", true, true}, {"Text", false, true},  {"Blank", true, true},
+  const Case cases[] = {{"One", true, true},    {"Zero", false, false},  {"Two", true, true},
+                        {"Minus", true, true},  {"Text", false, true},   {"Blank", true, true},
                         {"Empty", false, true}, {"Missing", false, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(ini.ReadBool("S", c.key, false), c.whenDefaultFalse) << c.key;
@@ -81,11 +81,11 @@ TEST(IniDocument, ReadsTruthValuesAsNumbers) {
 
 TEST(IniDocument, WritesChangeOnlyWhatTheyMustWhereItBelongs) {
   IniDocument ini = IniDocument::FromBytes(kMessyFile);
-  ini.WriteString("KNOWN", "code", "34");                 // replaced in place, spacing before "=" kept
-  ini.WriteString("Known", "Новый", "значение");          // after the last key, before comment and blank
-  ini.WriteString("Неизвестно", "x", "\xD1\x8F");         // unknown section's value replaced
-  ini.WriteBool("Last", "Flag", true);                    // the last line gets a line break first
-  ini.WriteString("Fresh", "isVisible", "0");             // a new section at the end
+  ini.WriteString("KNOWN", "code", "34");          // replaced in place, spacing before "=" kept
+  ini.WriteString("Known", "Новый", "значение");   // after the last key, before comment and blank
+  ini.WriteString("Неизвестно", "x", "\xD1\x8F");  // unknown section's value replaced
+  ini.WriteBool("Last", "Flag", true);             // the last line gets a line break first
+  ini.WriteString("Fresh", "isVisible", "0");      // a new section at the end
   const std::string expected =
       "; written by hand\r\n"
       "preamble without section\n"
@@ -129,13 +129,12 @@ TEST(IniDocument, RefusesWhatCouldNotBeReadBackAndChangesNothing) {
     std::string section, key, value;
   };
   const Case cases[] = {
-      {"S", "k", "中"},             // not in code page 1251
-      {"S", "k", "a\r\nb=c"},       // would add a line
-      {"S", "k", "\xFF"},           // not UTF-8
-      {"S", "a=b", "v"},            // the key would end at "="
-      {"S", " k", "v"},             // blanks around a name are lost on reading
-      {"S", "", "v"},
-      {"S", ";k", "v"},             // would read as a comment
+      {"S", "k", "中"},                          // not in code page 1251
+      {"S", "k", "a\r\nb=c"},                    // would add a line
+      {"S", "k", "\xFF"},                        // not UTF-8
+      {"S", "a=b", "v"},                         // the key would end at "="
+      {"S", " k", "v"},                          // blanks around a name are lost on reading
+      {"S", "", "v"},         {"S", ";k", "v"},  // would read as a comment
       {"S\nT", "k", "v"},
   };
   for (const Case& c : cases) {
@@ -148,9 +147,7 @@ TEST(IniDocument, FilesAreReadWholeAndWrittenInOnePiece) {
   const auto folder = std::filesystem::temp_directory_path() / ("quillon-ini-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto path = folder / "settings.qcf";
-  {
-    std::ofstream(path, std::ios::binary) << kMessyFile;
-  }
+  { std::ofstream(path, std::ios::binary) << kMessyFile; }
   IniDocument ini;
   std::string error;
   ASSERT_TRUE(ini.LoadFile(path, &error)) << error;

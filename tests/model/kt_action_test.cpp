@@ -75,14 +75,14 @@ TEST_F(ActionTest, TheStoredFormIsTheCodeFollowedByTheArgument) {
     std::string value;  // afterwards, starting from "1005"
   };
   const Case cases[] = {
-      {"1007", true, "", "1007"},   // same action: only the argument changes
-      {"10", true, "", "1002"},     // an empty argument stands for the template's default
+      {"1007", true, "", "1007"},  // same action: only the argument changes
+      {"10", true, "", "1002"},    // an empty argument stands for the template's default
       {"01", true, "", "01"},
       {"21123456", true, "", "21123456"},
-      {"99", false, "Недопустимый тип действия", "1005"},       // no action has this code
+      {"99", false, "Недопустимый тип действия", "1005"},  // no action has this code
       {"", false, "Недопустимый тип действия", "1005"},
-      {"0105", false, "Недопустимый тип действия", "1005"},     // an argument for an action without one
-      {"2112a", false, "Недопустимый символ", "1005"},          // a bad argument keeps the old action
+      {"0105", false, "Недопустимый тип действия", "1005"},  // an argument for an action without one
+      {"2112a", false, "Недопустимый символ", "1005"},       // a bad argument keeps the old action
       {"10123", false, "Недопустимая длина строки", "1005"},
   };
   for (const Case& c : cases) {
@@ -127,12 +127,8 @@ TEST_F(ActionTest, TheTargetOfGoToMenuIsTheCaptionOfThatMenu) {
     std::string target;
   };
   const Case cases[] = {
-      {"1001", "меню 1"},
-      {"1002", "меню 2 : Ночь"},
-      {"1009", "09"},  // no such menu: the number as it stands
-      {"10**", "**"},
-      {"21555", "555"},
-      {"02", "NULL"},
+      {"1001", "меню 1"}, {"1002", "меню 2 : Ночь"}, {"1009", "09"},  // no such menu: the number as it stands
+      {"10**", "**"},     {"21555", "555"},          {"02", "NULL"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(inMenu.SetValue(c.value));

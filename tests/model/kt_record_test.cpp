@@ -17,7 +17,10 @@ using Events = std::vector<std::string>;
 
 class TrackedSetterTest : public ::testing::Test {
  protected:
-  void SetUp() override { tree.root->ShowAsTreeRoot(&observer); observer.events.clear(); }
+  void SetUp() override {
+    tree.root->ShowAsTreeRoot(&observer);
+    observer.events.clear();
+  }
 
   ScriptedPrompt prompt;
   ScopedPrompt scoped{prompt};
@@ -61,7 +64,7 @@ TEST_F(TrackedSetterTest, EachSetterComparesItsOwnForm) {
   const Case cases[] = {
       {"Code", [](KT_RECORD& r) { return r.SetInt(12); }, false},
       {"Code", [](KT_RECORD& r) { return r.SetInt(13); }, true},
-      {"Name", [](KT_RECORD& r) { return r.SetText("abc"); }, false},  // shown without quotes
+      {"Name", [](KT_RECORD& r) { return r.SetText("abc"); }, false},   // shown without quotes
       {"Name", [](KT_RECORD& r) { return r.SetText("ab'c"); }, false},  // quotes are dropped
       {"Name", [](KT_RECORD& r) { return r.SetText("xyz"); }, true},
       {"Start", [](KT_RECORD& r) { return r.SetText("09:30"); }, false},

@@ -87,8 +87,7 @@ TEST(TableTree, OnlyVisibleObjectAndListTablesGetNodes) {
   EXPECT_EQ(Names(tree.list->TreeChildren()), (std::vector<std::string>{"L1", "L2"}));
   EXPECT_EQ(tree.l2->TreeParent(), tree.list);
   EXPECT_FALSE(tree.hidden->InTree());
-  EXPECT_EQ(observer.events,
-            (Events{"image KT_BASE 1", "image A 1", "image L 1", "image L1 1", "image L2 1"}));
+  EXPECT_EQ(observer.events, (Events{"image KT_BASE 1", "image A 1", "image L 1", "image L1 1", "image L2 1"}));
 
   // Showing the hidden table and rebuilding adds it; hiding the list removes it with its children.
   tree.hidden->SetVisible(true);
@@ -109,9 +108,7 @@ TEST(TableTree, MarkingGoesDownAndUpTheTree) {
       {"L1", {3, 1, 3, 2, 1}},  // one leaf marked: its list and the root are mixed
       {"L2", {3, 1, 2, 2, 2}},  // both leaves marked: the list is marked
       {"A", {2, 2, 2, 2, 2}},   // everything marked
-      {"KT_BASE", {1, 1, 1, 1, 1}},
-      {"KT_BASE", {2, 2, 2, 2, 2}},
-      {"L", {3, 2, 1, 1, 1}},
+      {"KT_BASE", {1, 1, 1, 1, 1}}, {"KT_BASE", {2, 2, 2, 2, 2}}, {"L", {3, 2, 1, 1, 1}},
   };
   TableTree tree;
   RecordingObserver observer;

@@ -33,9 +33,9 @@ TEST(Cp1251, KnownCharacters) {
 
 TEST(Cp1251, RefusesWhatItCannotHold) {
   EXPECT_FALSE(Utf8ToCp1251("中"));
-  EXPECT_FALSE(Utf8ToCp1251("a\xFF"));         // not UTF-8
-  EXPECT_FALSE(Utf8ToCp1251("\xD0"));          // truncated sequence
-  EXPECT_FALSE(Utf8ToCp1251("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(Utf8ToCp1251("a\xFF"));     // not UTF-8
+  EXPECT_FALSE(Utf8ToCp1251("\xD0"));      // truncated sequence
+  EXPECT_FALSE(Utf8ToCp1251("\xC0\xAF"));  // overlong
   EXPECT_FALSE(IsCp1251Char(U'😀'));
   EXPECT_TRUE(IsCp1251Char(U'Ж'));
 }
@@ -43,12 +43,14 @@ TEST(Cp1251, RefusesWhatItCannotHold) {
 TEST(Text, CountsCharactersNotBytes) {
   EXPECT_EQ(CharCount("Выходной"), 8u);
   EXPECT_EQ(CharCount(""), 0u);
-  EXPECT_EQ(DecodeUtf8("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+  EXPECT_EQ(DecodeUtf8("a\xFF"
+                       "b"),
+            (std::u32string{U'a', 0xFFFD, U'b'}));
 }
 
 TEST(Text, CaseInsensitiveForLatinAndCyrillic) {
   EXPECT_TRUE(EqualsIgnoreCase("Password[1]", "PASSWORD[1]"));
-  EXPECT_TRUE(EqualsIgnoreCase("СodeXferLocal", "сODEXFERLOCAL"));  // Cyrillic С
+  EXPECT_TRUE(EqualsIgnoreCase("СodeXferLocal", "сODEXFERLOCAL"));   // Cyrillic С
   EXPECT_FALSE(EqualsIgnoreCase("СodeXferLocal", "CodeXferLocal"));  // Latin C is another letter
   EXPECT_TRUE(EqualsIgnoreCase("ёЖ", "ЁЖ"));
   EXPECT_FALSE(EqualsIgnoreCase("abc", "ab"));

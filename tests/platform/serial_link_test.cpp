@@ -32,7 +32,9 @@ class Pty {
     close(slave_);
   }
   const std::string& Path() const { return path_; }
-  void DeviceWrites(const std::string& bytes) const { EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void DeviceWrites(const std::string& bytes) const {
+    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   std::string DeviceReads() const {
     std::string all;
     char buffer[4096];

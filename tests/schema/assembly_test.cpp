@@ -10,9 +10,13 @@
 namespace quillon {
 namespace {
 
-const DeviceConfiguration& BuiltIn() { return DeviceConfigurations().front(); }
+const DeviceConfiguration& BuiltIn() {
+  return DeviceConfigurations().front();
+}
 
-std::unique_ptr<Database> Fresh() { return AssembleDatabase("/x/abc.qcf", BuiltIn()); }
+std::unique_ptr<Database> Fresh() {
+  return AssembleDatabase("/x/abc.qcf", BuiltIn());
+}
 
 std::vector<std::string> Keys(const KT_TABLE& table) {
   std::vector<std::string> keys;
@@ -96,7 +100,8 @@ TEST(Assembly, ConfigurationSizesTheTree) {
   EXPECT_EQ(db->timetables->RecordAt(0)->Value().GetDescription(), "общее/линия 1");
   EXPECT_EQ(db->menus->RecordCount(), 3);
   EXPECT_EQ(db->mailboxes->RecordCount(), 2);
-  EXPECT_EQ(Keys(*db->extTable), (std::vector<std::string>{"ExtTable[0]", "ExtTable[1]", "ExtTable[2]", "ExtTable[3]"}));
+  EXPECT_EQ(Keys(*db->extTable),
+            (std::vector<std::string>{"ExtTable[0]", "ExtTable[1]", "ExtTable[2]", "ExtTable[3]"}));
   // Menu numbers follow the configuration's menu count.
   testing::ScriptedPrompt prompt;
   ScopedPrompt scoped(prompt);
@@ -108,14 +113,15 @@ TEST(Assembly, ConfigurationSizesTheTree) {
 TEST(Assembly, RecordOrderOfEachTable) {
   const auto db = Fresh();
   EXPECT_EQ(Keys(*db->sysParam),
-            (std::vector<std::string>{"Password[1]", "Password[2]", "Password[3]", "AdminModeCode", "SeparateTimetables",
-                                      "PulseDialing", "DTMFLenMs", "FlashLenMs", "GainRxdB12", "GainTxdB12",
-                                      "AGCDisabled", "XferMode", "WaitAfterPickupMs", "InDiscLenMs", "СodeXferLocal",
-                                      "CodeReturnLocal", "CodeXferCOCall", "CodeReturnCOCall", "COCallMask",
-                                      "COCallSubst", "CodeMsgLampOn", "CodeMsgLampOff", "CodeRingback", "CodeBusy",
-                                      "CodeDND", "CodeAnswer", "CodeDisc"}));
-  std::vector<std::string> timetable{"DayMenu",      "NightMenu",    "DayOffMenu",  "DayNRings",    "NightNRings",
-                                     "DayOffNRings", "DayOperNum",   "NightOperNum", "DayOffOperNum"};
+            (std::vector<std::string>{
+                "Password[1]",     "Password[2]",    "Password[3]",       "AdminModeCode", "SeparateTimetables",
+                "PulseDialing",    "DTMFLenMs",      "FlashLenMs",        "GainRxdB12",    "GainTxdB12",
+                "AGCDisabled",     "XferMode",       "WaitAfterPickupMs", "InDiscLenMs",   "СodeXferLocal",
+                "CodeReturnLocal", "CodeXferCOCall", "CodeReturnCOCall",  "COCallMask",    "COCallSubst",
+                "CodeMsgLampOn",   "CodeMsgLampOff", "CodeRingback",      "CodeBusy",      "CodeDND",
+                "CodeAnswer",      "CodeDisc"}));
+  std::vector<std::string> timetable{"DayMenu",      "NightMenu",  "DayOffMenu",   "DayNRings",    "NightNRings",
+                                     "DayOffNRings", "DayOperNum", "NightOperNum", "DayOffOperNum"};
   for (const char* prefix : {"DayStart[", "DayEnd["}) {
     for (int d = 1; d <= 7; ++d) timetable.push_back(prefix + std::to_string(d) + "]");
   }
@@ -124,21 +130,21 @@ TEST(Assembly, RecordOrderOfEachTable) {
   }
   EXPECT_EQ(Keys(*db->FindTable("TIMETABLE(3)")), timetable);
   EXPECT_EQ(Keys(*db->FindTable("MENU(5)")),
-            (std::vector<std::string>{"Desc", "Message", "ActionTO", "ActionDTMF[1]", "ActionDTMF[2]", "ActionDTMF[3]",
-                                      "ActionDTMF[4]", "ActionDTMF[5]", "ActionDTMF[6]", "ActionDTMF[7]",
-                                      "ActionDTMF[8]", "ActionDTMF[9]", "ActionDTMF[0]", "ActionSTAR", "ActionPOUND",
-                                      "ActionFAX", "Wait1stDigit", "WaitInterDigit", "WaitForAnswer", "MenuBadInput",
-                                      "MenuDialError", "MenuBusy", "MenuBusyMB", "MenuNA", "MenuNAMB", "MenuOperBusy",
-                                      "MenuOperNA"}));
+            (std::vector<std::string>{
+                "Desc",          "Message",       "ActionTO",      "ActionDTMF[1]", "ActionDTMF[2]", "ActionDTMF[3]",
+                "ActionDTMF[4]", "ActionDTMF[5]", "ActionDTMF[6]", "ActionDTMF[7]", "ActionDTMF[8]", "ActionDTMF[9]",
+                "ActionDTMF[0]", "ActionSTAR",    "ActionPOUND",   "ActionFAX",     "Wait1stDigit",  "WaitInterDigit",
+                "WaitForAnswer", "MenuBadInput",  "MenuDialError", "MenuBusy",      "MenuBusyMB",    "MenuNA",
+                "MenuNAMB",      "MenuOperBusy",  "MenuOperNA"}));
   EXPECT_EQ(Keys(*db->FindTable("MAILBOX(4)")),
-            (std::vector<std::string>{"OwnerNum", "Pwd", "MaxSizeMin", "MaxMsgs", "DaysToKeep", "AutoRemoveOld", "Greet",
-                                      "AlwaysPlayGreeting", "ReverseOrder", "AnnounceMode", "AnnouncePeriodMin",
-                                      "AnnounceWaitRings", "AnnouncePhone", "CallFwdMode", "CallFwdWaitRings",
-                                      "CallFwdNum"}));
+            (std::vector<std::string>{"OwnerNum", "Pwd", "MaxSizeMin", "MaxMsgs", "DaysToKeep", "AutoRemoveOld",
+                                      "Greet", "AlwaysPlayGreeting", "ReverseOrder", "AnnounceMode",
+                                      "AnnouncePeriodMin", "AnnounceWaitRings", "AnnouncePhone", "CallFwdMode",
+                                      "CallFwdWaitRings", "CallFwdNum"}));
   EXPECT_EQ(Keys(*db->subst), (std::vector<std::string>{"MsgBeforeXfer", "MsgAfterXfer", "MsgBeforeLeaveMsg",
                                                         "MsgAfterLeaveMsg", "MsgLeaveMsgFailed", "MsgMailboxFull"}));
-  EXPECT_EQ(Keys(*db->deviceInfo), (std::vector<std::string>{"ModelCode", "SerialNum", "SoftVer", "ConfigID",
-                                                             "ConfigKey", "FreeSpaceBytes"}));
+  EXPECT_EQ(Keys(*db->deviceInfo),
+            (std::vector<std::string>{"ModelCode", "SerialNum", "SoftVer", "ConfigID", "ConfigKey", "FreeSpaceBytes"}));
   EXPECT_EQ(Keys(*db->clock), (std::vector<std::string>{"Date", "Time", "Seconds"}));
 }
 
@@ -194,15 +200,20 @@ TEST(Assembly, RecordTexts) {
 TEST(Assembly, DefaultsOfAFreshDatabase) {
   const auto db = Fresh();
   const std::map<std::string, std::string> sysparam{
-      {"Password[1]", "5827"}, {"Password[2]", "6938"},       {"Password[3]", "7049"},
-      {"AdminModeCode", "*731*2"}, {"DTMFLenMs", "80"},       {"FlashLenMs", "200"},
-      {"GainRxdB12", "12"},    {"GainTxdB12", "12"},          {"WaitAfterPickupMs", "2000"},
-      {"InDiscLenMs", "500"},  {"СodeXferLocal", "*0*5*2"},   {"CodeXferCOCall", "*0*5*2"},
-      {"CodeReturnLocal", "*6"}, {"CodeReturnCOCall", "*6"},
+      {"Password[1]", "5827"},     {"Password[2]", "6938"},     {"Password[3]", "7049"},
+      {"AdminModeCode", "*731*2"}, {"DTMFLenMs", "80"},         {"FlashLenMs", "200"},
+      {"GainRxdB12", "12"},        {"GainTxdB12", "12"},        {"WaitAfterPickupMs", "2000"},
+      {"InDiscLenMs", "500"},      {"СodeXferLocal", "*0*5*2"}, {"CodeXferCOCall", "*0*5*2"},
+      {"CodeReturnLocal", "*6"},   {"CodeReturnCOCall", "*6"},
   };
   const std::map<std::string, std::string> mailbox{
-      {"Pwd", "00"}, {"MaxSizeMin", "10"}, {"MaxMsgs", "40"}, {"DaysToKeep", "7"},
-      {"AnnouncePeriodMin", "30"}, {"AnnounceWaitRings", "6"}, {"CallFwdWaitRings", "6"},
+      {"Pwd", "00"},
+      {"MaxSizeMin", "10"},
+      {"MaxMsgs", "40"},
+      {"DaysToKeep", "7"},
+      {"AnnouncePeriodMin", "30"},
+      {"AnnounceWaitRings", "6"},
+      {"CallFwdWaitRings", "6"},
   };
   const std::map<std::string, std::string> menu{
       {"Desc", "''"}, {"Message", "-"}, {"Wait1stDigit", "10"}, {"WaitInterDigit", "5"}, {"WaitForAnswer", "25"},
@@ -210,7 +221,7 @@ TEST(Assembly, DefaultsOfAFreshDatabase) {
   // Everything not listed: "-" for codes, files and ranges, "0" for integers, by type below.
   auto expected = [&](const std::string& table, const KT_RECORD& r) -> std::string {
     const std::string& key = r.Name();
-    const std::map<std::string, std::string>* special = table == "SYSPARAM"      ? &sysparam
+    const std::map<std::string, std::string>* special = table == "SYSPARAM"     ? &sysparam
                                                         : table == "MAILBOX(3)" ? &mailbox
                                                         : table == "MENU(3)"    ? &menu
                                                                                 : nullptr;
@@ -258,32 +269,58 @@ TEST(Assembly, LimitsOfTheFields) {
     bool accepted;
   };
   const Case cases[] = {
-      {"SYSPARAM", "DTMFLenMs", "9", false},        {"SYSPARAM", "DTMFLenMs", "10", true},
-      {"SYSPARAM", "DTMFLenMs", "1000", true},      {"SYSPARAM", "DTMFLenMs", "1001", false},
-      {"SYSPARAM", "Password[1]", "1", false},      {"SYSPARAM", "Password[1]", "-", false},
-      {"SYSPARAM", "Password[1]", "12*4", false},   {"SYSPARAM", "Password[1]", "1234567890", true},
-      {"SYSPARAM", "AdminModeCode", "*12", true},   {"SYSPARAM", "COCallMask", "12345678901", false},
-      {"SYSPARAM", "COCallMask", "1234567890", true}, {"SYSPARAM", "СodeXferLocal", "*805*94071", true},
-      {"SYSPARAM", "XferMode", "2", true},          {"SYSPARAM", "XferMode", "3", false},
-      {"SYSPARAM", "GainRxdB12", "25", false},      {"TIMETABLE(1)", "DayMenu", "39", true},
-      {"TIMETABLE(1)", "DayMenu", "40", false},     {"TIMETABLE(1)", "DayNRings", "0", false},
-      {"TIMETABLE(1)", "DayNRings", "100", false},  {"TIMETABLE(1)", "DayOperNum", "", true},
-      {"TIMETABLE(1)", "DayStart[3]", "0930", true}, {"TIMETABLE(1)", "DayStart[3]", "2460", false},
-      {"TIMETABLE(1)", "HolidayStart[0]", "2902", true}, {"TIMETABLE(1)", "HolidayStart[0]", "3002", false},
-      {"EXTTABLE", "ExtTable[5]", "200-299", true}, {"EXTTABLE", "ExtTable[5]", "5", true},
-      {"EXTTABLE", "ExtTable[5]", "299-200", false}, {"EXTTABLE", "ExtTable[5]", "20-299", false},
-      {"MENU(3)", "WaitInterDigit", "0", false},    {"MENU(3)", "Wait1stDigit", "0", true},
-      {"MENU(3)", "WaitForAnswer", "0", true},      {"MENU(3)", "Wait1stDigit", "241", false},
-      {"MENU(3)", "MenuBusy", "39", true},          {"MENU(3)", "MenuBusy", "40", false},
-      {"MENU(3)", "Desc", std::string(32, 'a'), false}, {"MENU(3)", "Desc", std::string(31, 'a'), true},
-      {"MENU(3)", "ActionDTMF[5]", "20", true},     {"MENU(3)", "ActionTO", "20", false},
-      {"MENU(3)", "ActionTO", "00", false},         {"MENU(3)", "ActionDTMF[1]", "1005", true},
-      {"MENU(3)", "ActionDTMF[1]", "50*805*41", true}, {"MENU(3)", "ActionPOUND", "21123", true},
-      {"MAILBOX(2)", "MaxSizeMin", "0", false},     {"MAILBOX(2)", "MaxSizeMin", "501", false},
-      {"MAILBOX(2)", "DaysToKeep", "0", true},      {"MAILBOX(2)", "DaysToKeep", "30", true},
-      {"MAILBOX(2)", "AnnounceWaitRings", "0", false}, {"MAILBOX(2)", "Pwd", "1", false},
-      {"MAILBOX(2)", "Pwd", "12345678901", false},  {"DEVICEINFO", "SerialNum", "4294967295", true},
-      {"DEVICEINFO", "SerialNum", "4294967296", false}, {"DEVICEINFO", "SoftVer", "1.02.034", true},
+      {"SYSPARAM", "DTMFLenMs", "9", false},
+      {"SYSPARAM", "DTMFLenMs", "10", true},
+      {"SYSPARAM", "DTMFLenMs", "1000", true},
+      {"SYSPARAM", "DTMFLenMs", "1001", false},
+      {"SYSPARAM", "Password[1]", "1", false},
+      {"SYSPARAM", "Password[1]", "-", false},
+      {"SYSPARAM", "Password[1]", "12*4", false},
+      {"SYSPARAM", "Password[1]", "1234567890", true},
+      {"SYSPARAM", "AdminModeCode", "*12", true},
+      {"SYSPARAM", "COCallMask", "12345678901", false},
+      {"SYSPARAM", "COCallMask", "1234567890", true},
+      {"SYSPARAM", "СodeXferLocal", "*805*94071", true},
+      {"SYSPARAM", "XferMode", "2", true},
+      {"SYSPARAM", "XferMode", "3", false},
+      {"SYSPARAM", "GainRxdB12", "25", false},
+      {"TIMETABLE(1)", "DayMenu", "39", true},
+      {"TIMETABLE(1)", "DayMenu", "40", false},
+      {"TIMETABLE(1)", "DayNRings", "0", false},
+      {"TIMETABLE(1)", "DayNRings", "100", false},
+      {"TIMETABLE(1)", "DayOperNum", "", true},
+      {"TIMETABLE(1)", "DayStart[3]", "0930", true},
+      {"TIMETABLE(1)", "DayStart[3]", "2460", false},
+      {"TIMETABLE(1)", "HolidayStart[0]", "2902", true},
+      {"TIMETABLE(1)", "HolidayStart[0]", "3002", false},
+      {"EXTTABLE", "ExtTable[5]", "200-299", true},
+      {"EXTTABLE", "ExtTable[5]", "5", true},
+      {"EXTTABLE", "ExtTable[5]", "299-200", false},
+      {"EXTTABLE", "ExtTable[5]", "20-299", false},
+      {"MENU(3)", "WaitInterDigit", "0", false},
+      {"MENU(3)", "Wait1stDigit", "0", true},
+      {"MENU(3)", "WaitForAnswer", "0", true},
+      {"MENU(3)", "Wait1stDigit", "241", false},
+      {"MENU(3)", "MenuBusy", "39", true},
+      {"MENU(3)", "MenuBusy", "40", false},
+      {"MENU(3)", "Desc", std::string(32, 'a'), false},
+      {"MENU(3)", "Desc", std::string(31, 'a'), true},
+      {"MENU(3)", "ActionDTMF[5]", "20", true},
+      {"MENU(3)", "ActionTO", "20", false},
+      {"MENU(3)", "ActionTO", "00", false},
+      {"MENU(3)", "ActionDTMF[1]", "1005", true},
+      {"MENU(3)", "ActionDTMF[1]", "50*805*41", true},
+      {"MENU(3)", "ActionPOUND", "21123", true},
+      {"MAILBOX(2)", "MaxSizeMin", "0", false},
+      {"MAILBOX(2)", "MaxSizeMin", "501", false},
+      {"MAILBOX(2)", "DaysToKeep", "0", true},
+      {"MAILBOX(2)", "DaysToKeep", "30", true},
+      {"MAILBOX(2)", "AnnounceWaitRings", "0", false},
+      {"MAILBOX(2)", "Pwd", "1", false},
+      {"MAILBOX(2)", "Pwd", "12345678901", false},
+      {"DEVICEINFO", "SerialNum", "4294967295", true},
+      {"DEVICEINFO", "SerialNum", "4294967296", false},
+      {"DEVICEINFO", "SoftVer", "1.02.034", true},
       {"DEVICEINFO", "SoftVer", "1.02.0345", false},
   };
   for (const Case& c : cases) {

@@ -122,7 +122,8 @@ TEST_F(Cli, ExitStatuses) {
       {{"get", f, "SYSPARAM", "NoSuchKey"}, 1, ""},
       {{"get", f, "CLOCK", "Time"}, 1, ""},  // the clock is not kept in the file
       {{"check", (dir / "foreign.qcf").string()}, 2, "Неизвестная конфигурация базы данных. Загрузка невозможна\n"},
-      {{"check", (dir / "bad.qcf").string()}, 2,
+      {{"check", (dir / "bad.qcf").string()},
+       2,
        "[TIMETABLE(1)] DayMenu (Дневное меню) : 77 - вне диапазона допустимых значений: [0...39]\n"},
       {{"show", (dir / "foreign.qcf").string()}, 2, "Неизвестная конфигурация базы данных. Загрузка невозможна\n"},
       {{"check", (dir / "missing.qcf").string()}, 3, ""},

@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const DeviceConfiguration& BuiltIn() { return DeviceConfigurations().front(); }
+const DeviceConfiguration& BuiltIn() {
+  return DeviceConfigurations().front();
+}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,7 +27,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string Cp1251(const std::string& utf8) { return *Utf8ToCp1251(utf8); }
+std::string Cp1251(const std::string& utf8) {
+  return *Utf8ToCp1251(utf8);
+}
 
 // Lines of a file without their line endings, as UTF-8.
 std::vector<std::string> Lines(const fs::path& path) {

@@ -25,9 +25,9 @@ TEST(CombinationEditor, ParameterRangePerPattern) {
     long long min, max;
   };
   const Case cases[] = {
-      {"*6", false, 0, 0},    {"**", false, 0, 0},    {"*8XX", true, 1, 99},
-      {"*50X", true, 1, 9},   {"*94XX", true, 0, 39},  // menus of the configuration
-      {"*95XXX", true, 0, -1},                         // third limit 0: an empty range
+      {"*6", false, 0, 0},     {"**", false, 0, 0},    {"*8XX", true, 1, 99},
+      {"*50X", true, 1, 9},    {"*94XX", true, 0, 39},  // menus of the configuration
+      {"*95XXX", true, 0, -1},                          // third limit 0: an empty range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern));

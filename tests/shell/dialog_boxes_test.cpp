@@ -31,9 +31,9 @@ struct ButtonAnswer {
 TEST(MessageBoxes, ErrorBoxAnswersEachVisibleButton) {
   Tfrm_msg_err_ari box;
   EXPECT_EQ(box.windowTitle(), QStringLiteral("Ошибка"));
-  for (const ButtonAnswer& row : {ButtonAnswer{"btn_Abort", ModalResult::Abort},
-                                  ButtonAnswer{"btn_Retry", ModalResult::Retry},
-                                  ButtonAnswer{"btn_Ignore", ModalResult::Ignore}}) {
+  for (const ButtonAnswer& row :
+       {ButtonAnswer{"btn_Abort", ModalResult::Abort}, ButtonAnswer{"btn_Retry", ModalResult::Retry},
+        ButtonAnswer{"btn_Ignore", ModalResult::Ignore}}) {
     WhenModalShown([&](QWidget& modal) { Child<QPushButton>(modal, row.button)->click(); });
     EXPECT_EQ(box.ShowErrorAbortRetryIgnore("Нет ответа"), row.expected) << row.button;
   }

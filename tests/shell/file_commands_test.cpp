@@ -97,8 +97,8 @@ TEST_F(FileCommandsTest, SaveQueryAnswers) {
     int saveDialogs;  // Save As (for Yes: the database is untitled) and New's own dialog
     bool goesOn;
   };
-  for (const Case& row : {Case{ModalResult::Cancel, 0, false}, Case{ModalResult::No, 1, true},
-                          Case{ModalResult::Yes, 2, true}}) {
+  for (const Case& row :
+       {Case{ModalResult::Cancel, 0, false}, Case{ModalResult::No, 1, true}, Case{ModalResult::Yes, 2, true}}) {
     SCOPED_TRACE(static_cast<int>(row.answer));
     dialogs = {};
     prompt.queries.clear();

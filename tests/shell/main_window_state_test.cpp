@@ -30,12 +30,24 @@ struct Expected {
 std::map<std::string, bool> Commands(bool connectButton, bool readWrite, bool mnConnect, bool mnDisconnect,
                                      bool deviceMenu, bool tools, bool fileCommands, bool mnSave, bool btSave,
                                      bool saveAs) {
-  return {{"bt_Connect", connectButton}, {"bt_Read", readWrite},       {"bt_Write", readWrite},
-          {"mn_Connect", mnConnect},     {"mn_Disconnect", mnDisconnect}, {"mn_Read", deviceMenu},
-          {"mn_Write", deviceMenu},      {"mn_DateTime", deviceMenu},  {"mn_Log", tools},
-          {"mn_UploadProgram", tools},   {"mn_ResetSettings", tools},  {"mn_New", fileCommands},
-          {"mn_Open", fileCommands},     {"mn_Exit", fileCommands},    {"bt_New", fileCommands},
-          {"bt_Open", fileCommands},     {"mn_Save", mnSave},          {"bt_Save", btSave},
+  return {{"bt_Connect", connectButton},
+          {"bt_Read", readWrite},
+          {"bt_Write", readWrite},
+          {"mn_Connect", mnConnect},
+          {"mn_Disconnect", mnDisconnect},
+          {"mn_Read", deviceMenu},
+          {"mn_Write", deviceMenu},
+          {"mn_DateTime", deviceMenu},
+          {"mn_Log", tools},
+          {"mn_UploadProgram", tools},
+          {"mn_ResetSettings", tools},
+          {"mn_New", fileCommands},
+          {"mn_Open", fileCommands},
+          {"mn_Exit", fileCommands},
+          {"bt_New", fileCommands},
+          {"bt_Open", fileCommands},
+          {"mn_Save", mnSave},
+          {"bt_Save", btSave},
           {"mn_SaveAs", saveAs}};
 }
 
@@ -51,14 +63,22 @@ TEST(ShellStateTable, EnablesExactlyTheCommandsOfEachState) {
   // An untitled database: "Сохранить" stays off even when modified (the tool-bar button saves as).
   const std::vector<Expected> table = {
       //                                        btConn rdwr   mnConn mnDisc devMenu tools  file   mnSave btSave saveAs
-      {ShellState::Clean, false, Commands(true, false, true, false, false, true, true, false, false, true), false, true, false},
-      {ShellState::Clean, true, Commands(true, true, false, true, true, false, true, false, false, true), true, true, false},
-      {ShellState::Modified, false, Commands(true, false, true, false, false, true, true, false, true, true), false, true, false},
-      {ShellState::Modified, true, Commands(true, true, false, true, true, false, true, false, true, true), true, true, false},
-      {ShellState::NoDatabase, false, Commands(true, false, true, false, false, true, true, false, false, false), false, false, false},
-      {ShellState::NoDatabase, true, Commands(true, false, false, true, false, false, true, false, false, false), true, false, false},
-      {ShellState::Busy, false, Commands(false, false, false, false, false, false, false, false, false, false), false, false, true},
-      {ShellState::Busy, true, Commands(false, false, false, false, false, false, false, false, false, false), true, false, true},
+      {ShellState::Clean, false, Commands(true, false, true, false, false, true, true, false, false, true), false, true,
+       false},
+      {ShellState::Clean, true, Commands(true, true, false, true, true, false, true, false, false, true), true, true,
+       false},
+      {ShellState::Modified, false, Commands(true, false, true, false, false, true, true, false, true, true), false,
+       true, false},
+      {ShellState::Modified, true, Commands(true, true, false, true, true, false, true, false, true, true), true, true,
+       false},
+      {ShellState::NoDatabase, false, Commands(true, false, true, false, false, true, true, false, false, false), false,
+       false, false},
+      {ShellState::NoDatabase, true, Commands(true, false, false, true, false, false, true, false, false, false), true,
+       false, false},
+      {ShellState::Busy, false, Commands(false, false, false, false, false, false, false, false, false, false), false,
+       false, true},
+      {ShellState::Busy, true, Commands(false, false, false, false, false, false, false, false, false, false), true,
+       false, true},
   };
   Tfrm_main window;
   ASSERT_TRUE(window.Untitled());
@@ -126,10 +146,10 @@ TEST(MainWindowLayout, FixedSizeThreeStatusPanelsAndHints) {
     QToolButton* button;
     const char* text;
   };
-  for (const Hint& hint : {Hint{window.bt_New, "Создать базу настроек"}, Hint{window.bt_Open, "Открыть базу настроек"},
-                           Hint{window.bt_Save, "Сохранить базу настроек"},
-                           Hint{window.bt_Read, "Чтение настроек из устройства"},
-                           Hint{window.bt_Write, "Запись настроек в устройство"}}) {
+  for (const Hint& hint :
+       {Hint{window.bt_New, "Создать базу настроек"}, Hint{window.bt_Open, "Открыть базу настроек"},
+        Hint{window.bt_Save, "Сохранить базу настроек"}, Hint{window.bt_Read, "Чтение настроек из устройства"},
+        Hint{window.bt_Write, "Запись настроек в устройство"}}) {
     EXPECT_EQ(hint.button->toolTip(), QString::fromUtf8(hint.text));
     EXPECT_EQ(hint.button->size(), QSize(25, 22));
   }
@@ -140,7 +160,8 @@ TEST(MainWindowLayout, MenuHoldsEveryItemInOrder) {
   QStringList captions;
   for (QAction* menu : window.menuBar()->actions()) {
     captions << menu->text();
-    for (QAction* item : menu->menu()->actions()) captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    for (QAction* item : menu->menu()->actions())
+      captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
   }
   EXPECT_EQ(captions.join(QLatin1Char('|')),
             QStringLiteral("Файл|Создать...|Открыть...|Сохранить|Сохранить как ...|-|Выход|"

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (privateHome.path() + "/config").toLocal8Bit().constData(), 1);
   setenv("XDG_RUNTIME_DIR", (privateHome.path() + "/runtime").toLocal8Bit().constData(), 0);
   QDir().mkpath(privateHome.path() + "/runtime");
-  QFile::setPermissions(privateHome.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(privateHome.path() + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   quillon::QuillonApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

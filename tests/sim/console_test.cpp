@@ -115,7 +115,8 @@ TEST(Console, ASettingsFileSeedsTheStore) {
   {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs("[DEVICEINFO]\r\nConfigID=58\r\n[SYSPARAM]\r\nisVisible=1\r\nPassword[1]=4321\r\nDTMFLenMs=90\r\n", file);
+    std::fputs("[DEVICEINFO]\r\nConfigID=58\r\n[SYSPARAM]\r\nisVisible=1\r\nPassword[1]=4321\r\nDTMFLenMs=90\r\n",
+               file);
     std::fclose(file);
   }
   SimProcess sim({"--store", path});

@@ -1,6 +1,5 @@
 // The control channel and the dump.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 

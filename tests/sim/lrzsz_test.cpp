@@ -1,6 +1,6 @@
 // YModem against sz and rz from lrzsz, an implementation written by others.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -115,8 +115,8 @@ TEST_F(StoreTest, AddressesAFieldByObjectCodeAndRecordCode) {
     const char* field;
     bool is_file;
   };
-  const Case cases[] = {{"701", "7", "01", true},      {"706", "7", "06", true},   {"50001", "500", "01", true},
-                        {"53901", "539", "01", true},  {"61910", "619", "10", true}, {"001", "0", "01", false},
+  const Case cases[] = {{"701", "7", "01", true},     {"706", "7", "06", true},     {"50001", "500", "01", true},
+                        {"53901", "539", "01", true}, {"61910", "619", "10", true}, {"001", "0", "01", false},
                         {"301", "3", "01", false}};
   for (const auto& c : cases) {
     auto field = store_.FindField(c.address);
@@ -180,7 +180,9 @@ TEST(Crc, ABlockCarriesNumberComplementPaddingAndCrcHighByteFirst) {
   std::uint16_t crc = Crc16Xmodem(data);
   EXPECT_EQ(static_cast<std::uint8_t>(block[1027]), crc >> 8);
   EXPECT_EQ(static_cast<std::uint8_t>(block[1028]), crc & 0xFF);
-  EXPECT_EQ(BuildHeaderData("v.ktm", 3000).substr(0, 11), std::string("v.ktm\0" "3000\0", 11));
+  EXPECT_EQ(BuildHeaderData("v.ktm", 3000).substr(0, 11), std::string("v.ktm\0"
+                                                                      "3000\0",
+                                                                      11));
 }
 
 }  // namespace

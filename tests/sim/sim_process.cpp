@@ -15,12 +15,14 @@
 
 namespace quillon::sim::testing {
 
-std::string SimulatorPath() { return RM72X_SIM_PATH; }
+std::string SimulatorPath() {
+  return RM72X_SIM_PATH;
+}
 
 TempDir::TempDir() {
   std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("rm72x-sim-test-" + std::to_string(getpid()) + "-" +
-                                                    std::to_string(random()));
+  path_ = std::filesystem::temp_directory_path() /
+          ("rm72x-sim-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
   std::filesystem::create_directories(path_);
 }
 

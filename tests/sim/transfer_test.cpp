@@ -27,8 +27,8 @@ TEST(Transfer, UploadedFilesComeBackByteForByte) {
   };
   const Case cases[] = {
       {0, true, {}},
-      {1500, true, {1024, 1024}},     // 476 bytes of the second block belong to the file
-      {1100, false, {1024, 128}},     // a tail of up to 128 bytes goes in a short block
+      {1500, true, {1024, 1024}},  // 476 bytes of the second block belong to the file
+      {1100, false, {1024, 128}},  // a tail of up to 128 bytes goes in a short block
       {128, true, {128}},
       {1024, true, {1024}},
   };

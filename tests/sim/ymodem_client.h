@@ -16,9 +16,9 @@ struct ClientSendOptions {
 
 struct ClientSendResult {
   bool ok = false;
-  bool gave_up = false;   // too many refusals: CAN CAN sent
-  bool cancelled = false; // the device sent CAN
-  int refusals = 0;       // NAKs of data and header blocks
+  bool gave_up = false;    // too many refusals: CAN CAN sent
+  bool cancelled = false;  // the device sent CAN
+  int refusals = 0;        // NAKs of data and header blocks
 };
 
 // Waits for the device's "C", then sends one file and closes the batch.

@@ -79,8 +79,7 @@ bool BootLoader::LoaderPrompt(bool countdown) {
     line.Write("\r\nUpload failed (" + std::to_string(outcome.error) + ")\r\n");
     return true;
   }
-  context_.record.firmware.push_back(
-      {outcome.file->name, outcome.file->data.size(), Crc32(outcome.file->data)});
+  context_.record.firmware.push_back({outcome.file->name, outcome.file->data.size(), Crc32(outcome.file->data)});
   line.Write("\r\nProgram loaded, " + std::to_string(outcome.file->data.size()) + " bytes\r\n");
   return false;
 }

@@ -13,7 +13,9 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 using Millis = std::chrono::milliseconds;
 
-inline TimePoint After(Millis ms) { return Clock::now() + ms; }
+inline TimePoint After(Millis ms) {
+  return Clock::now() + ms;
+}
 
 class ByteChannel {
  public:

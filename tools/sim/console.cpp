@@ -82,8 +82,7 @@ void Console::Execute(const Command& command) {
     context_.state = DeviceState::kLoggedOut;
     password_line_.clear();
     Reply(std::string("OK\r\n") + std::string(kPasswordPrompt));
-  } else if (word == "geto" || word == "seto" || word == "getp" || word == "del" || word == "ul" ||
-             word == "dl") {
+  } else if (word == "geto" || word == "seto" || word == "getp" || word == "del" || word == "ul" || word == "dl") {
     ObjectCommand(command);
   } else {
     ReplyStatus(kErrUnknownCommand);

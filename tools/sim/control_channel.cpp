@@ -11,7 +11,8 @@
 
 namespace quillon::sim {
 
-ControlChannel::ControlChannel(std::string path, Handler handler) : path_(std::move(path)), handler_(std::move(handler)) {
+ControlChannel::ControlChannel(std::string path, Handler handler)
+    : path_(std::move(path)), handler_(std::move(handler)) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path_.size() >= sizeof address.sun_path) {

@@ -49,7 +49,9 @@ std::optional<InjectedError> ParseInjectedError(std::string_view text) {
   return error;
 }
 
-void ErrorTable::Add(InjectedError error) { errors_.push_back(std::move(error)); }
+void ErrorTable::Add(InjectedError error) {
+  errors_.push_back(std::move(error));
+}
 
 std::optional<int> ErrorTable::Take(std::string_view object) {
   for (auto it = errors_.begin(); it != errors_.end(); ++it) {

@@ -22,7 +22,9 @@ constexpr auto kStalledOutputLimit = std::chrono::milliseconds(1000);
 
 }  // namespace
 
-void Line::RequestStop() { g_stop_requested = 1; }
+void Line::RequestStop() {
+  g_stop_requested = 1;
+}
 
 Line::Line(int master_fd, LineOptions options, FaultDice& dice, TrafficLog& log)
     : fd_(master_fd), options_(options), dice_(dice), log_(log) {}
@@ -134,7 +136,9 @@ void Line::DiscardInput() {
   input_.clear();
 }
 
-void Line::Sleep(Millis duration) { SleepUntil(After(duration)); }
+void Line::Sleep(Millis duration) {
+  SleepUntil(After(duration));
+}
 
 void Line::SleepUntil(TimePoint until) {
   while (Clock::now() < until) Pump(until, false);

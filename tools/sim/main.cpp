@@ -12,7 +12,9 @@
 
 namespace {
 
-void OnStopSignal(int) { quillon::sim::Line::RequestStop(); }
+void OnStopSignal(int) {
+  quillon::sim::Line::RequestStop();
+}
 
 }  // namespace
 

@@ -69,7 +69,9 @@ const ObjectLayout* ObjectStore::Layout(std::string_view code) const {
   return nullptr;
 }
 
-bool ObjectStore::HasObject(std::string_view code) const { return Layout(code) != nullptr; }
+bool ObjectStore::HasObject(std::string_view code) const {
+  return Layout(code) != nullptr;
+}
 
 std::optional<ObjectStore::FieldRef> ObjectStore::FindField(std::string_view address) const {
   for (const auto& object : layouts_) {
@@ -141,9 +143,13 @@ const StoredFile* ObjectStore::File(const FieldRef& field) const {
   return it == files_.end() ? nullptr : &it->second;
 }
 
-void ObjectStore::SetFile(const FieldRef& field, StoredFile file) { files_[field.address()] = std::move(file); }
+void ObjectStore::SetFile(const FieldRef& field, StoredFile file) {
+  files_[field.address()] = std::move(file);
+}
 
-bool ObjectStore::RemoveFile(const FieldRef& field) { return files_.erase(field.address()) > 0; }
+bool ObjectStore::RemoveFile(const FieldRef& field) {
+  return files_.erase(field.address()) > 0;
+}
 
 std::uint64_t ObjectStore::UsedBytes() const {
   std::uint64_t used = 0;

@@ -81,17 +81,61 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     Setter set;
   };
   const Flag flags[] = {
-      {"--link", true, [&](std::string_view v) { o.link_path = v; return true; }},
-      {"--adapter", true, [&](std::string_view v) { o.adapter_path = v; return true; }},
-      {"--usb-serial", true, [&](std::string_view v) { o.usb_serial = v; return !v.empty(); }},
-      {"--control", true, [&](std::string_view v) { o.control_path = v; return true; }},
-      {"--log", true, [&](std::string_view v) { o.log_path = v; return true; }},
-      {"--dump", true, [&](std::string_view v) { o.dump_path = v; return true; }},
-      {"--store", true, [&](std::string_view v) { o.store_path = v; return true; }},
-      {"--password", true, [&](std::string_view v) { o.password = std::string(v); return !v.empty(); }},
-      {"--busy", false, [&](std::string_view) { o.device.busy = true; return true; }},
-      {"--silent", false, [&](std::string_view) { o.silent = true; return true; }},
-      {"--short-blocks", false, [&](std::string_view) { o.device.short_blocks = true; return true; }},
+      {"--link", true,
+       [&](std::string_view v) {
+         o.link_path = v;
+         return true;
+       }},
+      {"--adapter", true,
+       [&](std::string_view v) {
+         o.adapter_path = v;
+         return true;
+       }},
+      {"--usb-serial", true,
+       [&](std::string_view v) {
+         o.usb_serial = v;
+         return !v.empty();
+       }},
+      {"--control", true,
+       [&](std::string_view v) {
+         o.control_path = v;
+         return true;
+       }},
+      {"--log", true,
+       [&](std::string_view v) {
+         o.log_path = v;
+         return true;
+       }},
+      {"--dump", true,
+       [&](std::string_view v) {
+         o.dump_path = v;
+         return true;
+       }},
+      {"--store", true,
+       [&](std::string_view v) {
+         o.store_path = v;
+         return true;
+       }},
+      {"--password", true,
+       [&](std::string_view v) {
+         o.password = std::string(v);
+         return !v.empty();
+       }},
+      {"--busy", false,
+       [&](std::string_view) {
+         o.device.busy = true;
+         return true;
+       }},
+      {"--silent", false,
+       [&](std::string_view) {
+         o.silent = true;
+         return true;
+       }},
+      {"--short-blocks", false,
+       [&](std::string_view) {
+         o.device.short_blocks = true;
+         return true;
+       }},
       {"--reply-delay", true,
        [&](std::string_view v) {
          int ms = 0;
@@ -99,8 +143,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
          o.device.reply_delay = Millis(ms);
          return true;
        }},
-      {"--line-rate", true, [&](std::string_view v) { return ParseNumber(v, o.line.line_rate) && o.line.line_rate > 0; }},
-      {"--chunk-max", true, [&](std::string_view v) { return ParseNumber(v, o.line.chunk_max) && o.line.chunk_max > 0; }},
+      {"--line-rate", true,
+       [&](std::string_view v) { return ParseNumber(v, o.line.line_rate) && o.line.line_rate > 0; }},
+      {"--chunk-max", true,
+       [&](std::string_view v) { return ParseNumber(v, o.line.chunk_max) && o.line.chunk_max > 0; }},
       {"--err", true,
        [&](std::string_view v) {
          auto error = ParseInjectedError(v);
@@ -108,7 +154,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
          return error.has_value();
        }},
       {"--nak-blocks", true,
-       [&](std::string_view v) { return ParseNumber(v, o.device.faults.nak_blocks) && o.device.faults.nak_blocks >= 0; }},
+       [&](std::string_view v) {
+         return ParseNumber(v, o.device.faults.nak_blocks) && o.device.faults.nak_blocks >= 0;
+       }},
       {"--repeat-blocks", true,
        [&](std::string_view v) {
          return ParseNumber(v, o.device.faults.repeat_blocks) && o.device.faults.repeat_blocks >= 0;
@@ -124,7 +172,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
          return end && *end == '\0' && o.device.time_scale > 0.0;
        }},
       {"--reset-steps", true,
-       [&](std::string_view v) { return ParseIntList(v, o.device.reset_step_ms) && o.device.reset_step_ms.size() == 5; }},
+       [&](std::string_view v) {
+         return ParseIntList(v, o.device.reset_step_ms) && o.device.reset_step_ms.size() == 5;
+       }},
       {"--log-period", true,
        [&](std::string_view v) {
          int ms = 0;

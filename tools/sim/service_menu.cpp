@@ -12,13 +12,16 @@ struct Sample {
 };
 
 constexpr Sample kLineSamples[] = {
-    {'C', "RING"},          {'I', "Answer"},           {'E', "PLAY MENU 0"}, {'C', "DTMF 5"},
-    {'E', "XFER 201"},      {'C', "DTMF #"},           {'I', "Hangup"},      {'E', "PLAY greet.ktm"},
-    {'C', "FAX TONE"},      {'I', "Busy, to menu 3"},  {'E', "REC MB 4"},    {'I', "Call 'night' # 2"},
+    {'C', "RING"},     {'I', "Answer"},          {'E', "PLAY MENU 0"}, {'C', "DTMF 5"},
+    {'E', "XFER 201"}, {'C', "DTMF #"},          {'I', "Hangup"},      {'E', "PLAY greet.ktm"},
+    {'C', "FAX TONE"}, {'I', "Busy, to menu 3"}, {'E', "REC MB 4"},    {'I', "Call 'night' # 2"},
 };
 
 constexpr Sample kSystemSamples[] = {
-    {'I', "start"}, {'I', "Free space 8123456"}, {'I', "Clock sync"}, {'E', "Announce MB 2"},
+    {'I', "start"},
+    {'I', "Free space 8123456"},
+    {'I', "Clock sync"},
+    {'E', "Announce MB 2"},
 };
 
 // Bytes seen between messages on a real line: stray line ends, half-written text, a lone "}".

@@ -22,8 +22,12 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-ControlReply Ok(std::string text = {}) { return {text.empty() ? "OK" : "OK " + text, std::nullopt}; }
-ControlReply Err(std::string text) { return {"ERR " + text, std::nullopt}; }
+ControlReply Ok(std::string text = {}) {
+  return {text.empty() ? "OK" : "OK " + text, std::nullopt};
+}
+ControlReply Err(std::string text) {
+  return {"ERR " + text, std::nullopt};
+}
 
 // Content of a file set from the control channel without a source: a recognisable byte pattern.
 std::string PatternBytes(std::size_t size) {
@@ -64,7 +68,9 @@ Simulator::~Simulator() {
   if (!options_.adapter_path.empty()) unlink(options_.adapter_path.c_str());
 }
 
-std::string Simulator::port_path() const { return options_.link_path.empty() ? pty_.slave_path : options_.link_path; }
+std::string Simulator::port_path() const {
+  return options_.link_path.empty() ? pty_.slave_path : options_.link_path;
+}
 
 void Simulator::PublishAdapter(bool present) {
   if (options_.adapter_path.empty()) return;

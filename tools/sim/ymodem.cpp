@@ -33,9 +33,13 @@ std::uint16_t CrcUpdate(std::uint16_t crc, std::string_view data) {
   return crc;
 }
 
-void SendByte(ByteChannel& line, std::uint8_t byte) { line.Write(std::string_view(reinterpret_cast<char*>(&byte), 1)); }
+void SendByte(ByteChannel& line, std::uint8_t byte) {
+  line.Write(std::string_view(reinterpret_cast<char*>(&byte), 1));
+}
 
-void SendCancel(ByteChannel& line) { line.Write("\x18\x18"); }
+void SendCancel(ByteChannel& line) {
+  line.Write("\x18\x18");
+}
 
 // Ends a transfer: a side that gives up tells the other with CAN CAN.
 template <class Outcome>
@@ -105,7 +109,9 @@ std::optional<std::size_t> ParseHeaderSize(std::string_view data, std::size_t na
 
 }  // namespace
 
-std::uint16_t Crc16Xmodem(std::string_view data) { return CrcUpdate(CrcUpdate(0, data), std::string_view("\0\0", 2)); }
+std::uint16_t Crc16Xmodem(std::string_view data) {
+  return CrcUpdate(CrcUpdate(0, data), std::string_view("\0\0", 2));
+}
 
 std::uint32_t Crc32(std::string_view data) {
   std::uint32_t crc = 0xFFFFFFFFu;

@@ -65,9 +65,9 @@ ReceiveOutcome ReceiveFile(ByteChannel& line, const ReceiveOptions& options);
 
 struct SendOptions {
   YmodemTiming timing;
-  int repeat_blocks = 0;     // send each of the first N data blocks a second time after its ACK
-  bool short_tail = true;    // a last piece of up to 128 bytes goes in a 128-byte block
-  bool long_blocks = true;   // false: 128-byte blocks throughout
+  int repeat_blocks = 0;    // send each of the first N data blocks a second time after its ACK
+  bool short_tail = true;   // a last piece of up to 128 bytes goes in a 128-byte block
+  bool long_blocks = true;  // false: 128-byte blocks throughout
 };
 
 struct SendOutcome {

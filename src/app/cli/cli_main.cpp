@@ -25,12 +25,17 @@ void PrintUsage(std::ostream& out) {
 
 }  // namespace
 
-void Register(Command command) { Storage().push_back(std::move(command)); }
+void Register(Command command) {
+  Storage().push_back(std::move(command));
+}
 
-const std::vector<Command>& Commands() { return Storage(); }
+const std::vector<Command>& Commands() {
+  return Storage();
+}
 
 bool HandleHelp(const Command& command, const std::vector<std::string>& args, std::ostream& out) {
-  const bool wanted = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+  const bool wanted =
+      std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
   if (!wanted) return false;
   out << "Usage: quillon-cli " << command.synopsis << "\n\n" << command.summary << "\n";
   if (!command.help.empty()) out << "\n" << command.help << (command.help.back() == '\n' ? "" : "\n");

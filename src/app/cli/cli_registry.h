@@ -18,10 +18,10 @@ enum ExitStatus : int {
 };
 
 struct Command {
-  std::string name;     // as typed: "new", "wav2ktm" ...
-  std::string synopsis; // one line: "new FILE.qcf"
-  std::string summary;  // one line: what it does
-  std::string help;     // the full --help text (may be empty: synopsis and summary are printed)
+  std::string name;      // as typed: "new", "wav2ktm" ...
+  std::string synopsis;  // one line: "new FILE.qcf"
+  std::string summary;   // one line: what it does
+  std::string help;      // the full --help text (may be empty: synopsis and summary are printed)
   // args excludes the program and the subcommand name. Returns an ExitStatus.
   std::function<int(const std::vector<std::string>& args)> run;
 };

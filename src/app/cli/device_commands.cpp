@@ -269,7 +269,8 @@ bool Contains(const KT_TABLE& outer, const KT_TABLE* inner) {
 }
 
 // The leaf tables named (a named group stands for the leaves under it), or every leaf.
-std::optional<std::vector<TransferEntry>> SelectTables(const Database& database, const std::vector<std::string>& names) {
+std::optional<std::vector<TransferEntry>> SelectTables(const Database& database,
+                                                       const std::vector<std::string>& names) {
   std::vector<TransferEntry> entries;
   const std::vector<KT_TABLE*> leaves = database.LeafTables();
   for (KT_TABLE* leaf : leaves) {
@@ -386,8 +387,7 @@ ClockTime Now() {
 
 std::string ShowTime(const ClockTime& t) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
-                t.second);
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute, t.second);
   return text;
 }
 

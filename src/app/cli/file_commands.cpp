@@ -48,8 +48,7 @@ class StderrPrompt : public UserPrompt {
 };
 
 int UsageError(const Command& command, const std::string& problem) {
-  std::cerr << "quillon-cli " << command.name << ": " << problem << "\nUsage: quillon-cli " << command.synopsis
-            << "\n";
+  std::cerr << "quillon-cli " << command.name << ": " << problem << "\nUsage: quillon-cli " << command.synopsis << "\n";
   return kUsage;
 }
 
@@ -206,39 +205,39 @@ Command MakeCommand(std::string name, std::string synopsis, std::string summary,
   return command;
 }
 
-const Registration registerNew{MakeCommand(
-    "new", "new FILE.qcf", "Write a fresh default database for the selected configuration.",
-    "Writes FILE.qcf with every field at its default and creates its empty messages folder\n"
-    "FILE.messages/ beside it (an existing one is emptied). Keys of an existing FILE.qcf that the\n"
-    "database does not write are kept.\n",
-    RunNew)};
+const Registration registerNew{
+    MakeCommand("new", "new FILE.qcf", "Write a fresh default database for the selected configuration.",
+                "Writes FILE.qcf with every field at its default and creates its empty messages folder\n"
+                "FILE.messages/ beside it (an existing one is emptied). Keys of an existing FILE.qcf that the\n"
+                "database does not write are kept.\n",
+                RunNew)};
 
-const Registration registerShow{MakeCommand(
-    "show", "show FILE.qcf [TABLE]", "Print the tree of tables, or one table's records.",
-    "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
-    "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
-    "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
-    "Output is UTF-8.\n",
-    RunShow)};
+const Registration registerShow{
+    MakeCommand("show", "show FILE.qcf [TABLE]", "Print the tree of tables, or one table's records.",
+                "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
+                "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
+                "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
+                "Output is UTF-8.\n",
+                RunShow)};
 
 const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY", "Print one field's display text.",
                                            "KEY is the key the table lists the field under (\"DTMFLenMs\", "
                                            "\"ActionDTMF[1]\").\n",
                                            RunGet)};
 
-const Registration registerSet{MakeCommand(
-    "set", "set FILE.qcf TABLE KEY TEXT", "Store TEXT in one field and save the file.",
-    "TEXT is the form the file and the device use: \"1005\" for an action going to menu 05, a time\n"
-    "as \"0930\" or \"09:30\", a date as \"ddmm\". An empty TEXT stands for the field's default.\n"
-    "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n"
-    "DEVICEINFO cannot be set: the device fills it, and it is never read back from the file.\n",
-    RunSet)};
+const Registration registerSet{
+    MakeCommand("set", "set FILE.qcf TABLE KEY TEXT", "Store TEXT in one field and save the file.",
+                "TEXT is the form the file and the device use: \"1005\" for an action going to menu 05, a time\n"
+                "as \"0930\" or \"09:30\", a date as \"ddmm\". An empty TEXT stands for the field's default.\n"
+                "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n"
+                "DEVICEINFO cannot be set: the device fills it, and it is never read back from the file.\n",
+                RunSet)};
 
-const Registration registerCheck{MakeCommand(
-    "check", "check FILE.qcf", "Load a settings file and report the first refused value.",
-    "Prints \"FILE.qcf: OK\" when every value loads; otherwise the unknown-configuration message or\n"
-    "the first refused value (its section, key, caption and message) on stderr.\n",
-    RunCheck)};
+const Registration registerCheck{
+    MakeCommand("check", "check FILE.qcf", "Load a settings file and report the first refused value.",
+                "Prints \"FILE.qcf: OK\" when every value loads; otherwise the unknown-configuration message or\n"
+                "the first refused value (its section, key, caption and message) on stderr.\n",
+                RunCheck)};
 
 }  // namespace
 }  // namespace quillon::cli

@@ -96,6 +96,8 @@ void WavePlayer::Stop() {
   player_->setPosition(0);
 }
 
-bool WavePlayer::IsPlaying() const { return player_->playbackState() == QMediaPlayer::PlayingState; }
+bool WavePlayer::IsPlaying() const {
+  return player_->playbackState() == QMediaPlayer::PlayingState;
+}
 
 }  // namespace quillon
