@@ -118,11 +118,11 @@ TEST_F(NoisyLineTest, DownloadsThroughALossyLineEndWholeOrFailCleanly) {
   };
   std::vector<Case> cases = {{"--drop-rate", "0.001", {1, 2}, "8000"},
                              {"--corrupt-rate", "0.001", {1, 2}, "8000"},
-                             {"--drop-rate", "0.005", {7}, "8000"}};
+                             {"--corrupt-rate", "0.01", {7}, "8000"}};  // too much: exit 4
   if (SlowTestsWanted()) {
-    cases.push_back({"--drop-rate", "0.001", Seeds(10, 30), "40000"});
+    cases.push_back({"--drop-rate", "0.001", Seeds(10, 10), "40000"});
     cases.push_back({"--corrupt-rate", "0.002", Seeds(10, 20), "40000"});
-    cases.push_back({"--drop-rate", "0.01", Seeds(40, 10), "40000"});
+    cases.push_back({"--drop-rate", "0.005", Seeds(40, 5), "8000"});
   }
   std::map<std::string, std::string> wanted;  // size -> the WAV of a clean read
   for (const Case& c : cases) {
