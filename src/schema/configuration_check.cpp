@@ -225,10 +225,10 @@ class Checker {
           Warning("mailbox-default-password", *mailbox, "Pwd",
                   "У ящика остался пароль по умолчанию: его сообщения может прослушать любой");
         }
-      }
-      if (FieldValue(*mailbox, "CallFwdMode") == "1" && IsNoNumber(FieldValue(*mailbox, "CallFwdNum"))) {
-        Error("forward-number-missing", *mailbox, "CallFwdNum",
-              "Включена переадресация на другой номер, но номер не задан");
+        if (FieldValue(*mailbox, "CallFwdMode") == "1" && IsNoNumber(FieldValue(*mailbox, "CallFwdNum"))) {
+          Error("forward-number-missing", *mailbox, "CallFwdNum",
+                "Включена переадресация на другой номер, но номер не задан");
+        }
       }
     }
   }
