@@ -36,8 +36,12 @@ ConfigurationCheckWindow::ConfigurationCheckWindow(QWidget* parent) : QDialog(pa
   grd_Findings->setAlternatingRowColors(true);
   grd_Findings->setHeaderLabels(
       {QStringLiteral("Уровень"), QStringLiteral("Таблица"), QStringLiteral("Поле"), QStringLiteral("Сообщение")});
-  grd_Findings->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Field descriptions can be long; they give way to the message, which says what is wrong.
+  grd_Findings->header()->setSectionResizeMode(QHeaderView::Interactive);
   grd_Findings->header()->setStretchLastSection(true);
+  grd_Findings->setColumnWidth(0, 120);
+  grd_Findings->setColumnWidth(1, 140);
+  grd_Findings->setColumnWidth(2, 200);
   bt_Recheck = new QPushButton(QStringLiteral("Проверить снова"), this);
   bt_Recheck->setObjectName(QStringLiteral("bt_Recheck"));
   bt_Close = new QPushButton(QStringLiteral("Закрыть"), this);
