@@ -161,8 +161,7 @@ TEST_F(FileCommandsTest, OpeningTellsInOneBoxWhatTheFileHolds) {
             "Файл edited.qcf:\n"
             "Файл в кодировке UTF-8; он будет сохранён в кодировке Windows-1251\n"
             "Ключ DTMFLenMs в секции [SYSPARAM] повторяется (строка 4); читается первый, повтор не читается\n"
-            "[DEVICEINFO] SerialNum (Серийный номер устройства) : x - вне диапазона допустимых значений: "
-            "[0...4294967295]");
+            "[DEVICEINFO] SerialNum (Серийный номер устройства) : 'x' is not a valid integer value");
 
   // The same from the command line at start; a clean file says nothing.
   prompt.messages.clear();
