@@ -40,7 +40,7 @@ std::optional<long long> ParseInteger(std::string_view text) {
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+  return "'" + std::string(text) + "' не является допустимым целым числом";
 }
 
 }  // namespace quillon

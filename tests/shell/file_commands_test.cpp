@@ -161,7 +161,7 @@ TEST_F(FileCommandsTest, OpeningTellsInOneBoxWhatTheFileHolds) {
             "Файл edited.qcf:\n"
             "Файл в кодировке UTF-8; он будет сохранён в кодировке Windows-1251\n"
             "Ключ DTMFLenMs в секции [SYSPARAM] повторяется (строка 4); читается первый, повтор не читается\n"
-            "[DEVICEINFO] SerialNum (Серийный номер устройства) : 'x' is not a valid integer value");
+            "[DEVICEINFO] SerialNum (Серийный номер устройства) : 'x' не является допустимым целым числом");
 
   // The same from the command line at start; a clean file says nothing.
   prompt.messages.clear();
