@@ -235,27 +235,38 @@ void Tfrm_read::showEvent(QShowEvent* event) {
 void Tfrm_read::PrepareTransferPanel() {
   const auto& transferList = transfer_.transferList;
   const int entries = static_cast<int>(transferList.size());
+  const std::vector<std::string> stepRows =
+      TransferMode == tmWrite && beforeWrite.rows ? beforeWrite.rows() : std::vector<std::string>();
+  stepRows_ = static_cast<int>(stepRows.size());
+  rowOffset_ = 0;
   sb1Panels[0]->setText(ports_.IsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPortNumber_));
   sb1Panels[1]->clear();
   sb1Panels[2]->setText(QStringLiteral("0/%1").arg(entries));
   grd->setEnabled(false);
   grd->clearContents();
-  grd->setRowCount(entries);
+  grd->setRowCount(stepRows_ + entries);
   grd->setColumnWidth(0, 30);
   grd->setColumnWidth(1, 300);
   grd->setColumnWidth(2, grd->width() - 357);
-  for (int r = 0; r < entries; ++r) {
+  for (int r = 0; r < stepRows_; ++r) {
     grd->setRowHeight(r, 15);
-    QString name = Q(transferList[r].displayName);
+    grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    grd->setItem(r, 1, new QTableWidgetItem(Q(stepRows[r])));
+    grd->setItem(r, 2, new QTableWidgetItem());
+  }
+  for (int e = 0; e < entries; ++e) {
+    const int r = stepRows_ + e;
+    grd->setRowHeight(r, 15);
+    QString name = Q(transferList[e].displayName);
     if (TransferMode == tmRead && name.contains(QLatin1Char(':'))) name = name.left(name.indexOf(QLatin1Char(':')));
     auto* object = new QTableWidgetItem(name);
     object->setData(Qt::UserRole,
-                    QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[r].table))));
+                    QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[e].table))));
     grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     grd->setItem(r, 1, object);
     grd->setItem(r, 2, new QTableWidgetItem());
   }
-  if (entries > 0) grd->selectRow(0);
+  if (stepRows_ + entries > 0) grd->selectRow(0);
   setWindowTitle(TransferMode == tmRead ? QStringLiteral("Чтение настроек из устройства")
                                         : QStringLiteral("Запись настроек в устройство"));
   SetUiState(usReady);
