@@ -7,24 +7,36 @@
 
 namespace quillon::cli {
 
-bool BackupBeforeWrite(DeviceRun& run, const Database& database, const DeviceOptions& options) {
-  if (options.noBackup) {
-    std::cerr << "Резервная копия не делается (--no-backup)\n";
+const char* const kNoBackupHelp =
+    "  --no-backup             write without first saving the device's settings as a backup\n"
+    "                          (see quillon-cli backups; a failed backup read stops the write)\n";
+
+ExtraOption NoBackupOption(bool& noBackup) {
+  return [&noBackup](const std::vector<std::string>& args, std::size_t& i, std::string&) {
+    if (args[i] != "--no-backup") return false;
+    noBackup = true;
+    return true;
+  };
+}
+
+bool BackupBeforeWrite(DeviceRun& run, const Database& database, bool noBackup) {
+  if (noBackup) {
+    run.progress.PrintLine("Резервная копия не делается (--no-backup)");
     return true;
   }
-  StderrReport report;
+  StderrReport report(run.progress);
   for (const KT_TABLE* leaf : database.LeafTables())
     report.names.push_back("Резервная копия: " + leaf->GetDescription());
   const BackupOutcome outcome = TakeBackup(run.session, database.configuration, *database.deviceInfo, BackupFolder(),
                                            StampOf(std::time(nullptr)), &report);
   if (!outcome.ok) {
-    std::cerr << "Резервная копия не сделана: " << outcome.problem
-              << ". Запись не выполнена (--no-backup записывает без резервной копии).\n";
+    run.progress.PrintLine("Резервная копия не сделана: " + outcome.problem +
+                           ". Запись не выполнена (--no-backup записывает без резервной копии).");
     return false;
   }
-  std::cerr << "Резервная копия: " << outcome.path.string() << "\n";
+  run.progress.PrintLine("Резервная копия: " + outcome.path.string());
   for (const auto& removed : outcome.removed)
-    std::cerr << "Удалена старая резервная копия: " << removed.string() << "\n";
+    run.progress.PrintLine("Удалена старая резервная копия: " + removed.string());
   return true;
 }
 

@@ -5,8 +5,15 @@
 
 namespace quillon::cli {
 
+// Takes "--no-backup" into noBackup; for ParseOptions.
+ExtraOption NoBackupOption(bool& noBackup);
+
 // Reads the connected device into a new backup in the backup folder; progress and the outcome on stderr.
-// False, with the reason, when there is no backup: the write must not go on.
-bool BackupBeforeWrite(DeviceRun& run, const Database& database, const DeviceOptions& options);
+// False, with the reason, when there is no backup: the write must not go on. Does nothing but say so
+// when noBackup.
+bool BackupBeforeWrite(DeviceRun& run, const Database& database, bool noBackup);
+
+// The --help lines of --no-backup.
+extern const char* const kNoBackupHelp;
 
 }  // namespace quillon::cli

@@ -5,12 +5,18 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cli/cli_registry.h"
 #include "app/cli/device_backup.h"
 #include "app/cli/device_run.h"
+#include "app/cli/json_text.h"
 #include "devicelink/clock_commands.h"
+#include "devicelink/settings_drivers.h"
+#include "model/device_configuration.h"
+#include "schema/database.h"
 #include "schema/settings_file.h"
 
 namespace quillon::cli {
@@ -18,17 +24,88 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool Contains(const KT_TABLE& outer, const KT_TABLE* inner) {
+  for (int i = 0; i < outer.RecordCount(); ++i) {
+    const auto* sub = outer.RecordAt(i)->ValueAs<KT_TABLE>();
+    if (sub && (sub == inner || Contains(*sub, inner))) return true;
+  }
+  return false;
+}
+
+// The leaf tables named (a named group stands for the leaves under it), or every leaf.
+std::optional<std::vector<TransferEntry>> SelectTables(const Database& database,
+                                                       const std::vector<std::string>& names) {
+  std::vector<TransferEntry> entries;
+  const std::vector<KT_TABLE*> leaves = database.LeafTables();
+  for (KT_TABLE* leaf : leaves) {
+    bool wanted = names.empty();
+    for (const std::string& name : names) {
+      const KT_TABLE* table = database.FindTable(name);
+      if (table && (table == leaf || Contains(*table, leaf))) wanted = true;
+    }
+    if (wanted) entries.push_back({leaf->GetDescription(), leaf});
+  }
+  for (const std::string& name : names) {
+    if (!database.FindTable(name)) {
+      std::cerr << "quillon-cli: no table \"" << name << "\"\n";
+      return std::nullopt;
+    }
+  }
+  return entries;
+}
+
+void PrintRecords(const KT_TABLE& table) {
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    const KT_RECORD& record = *table.RecordAt(i);
+    std::cout << record.Name() << " (" << record.Description() << "): " << record.GetDisplayText() << "\n";
+  }
+}
+
+// {"table": name, "fields": [{"key", "description", "value"}...]}
+std::string RecordsJson(const KT_TABLE& table) {
+  std::vector<std::string> fields;
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    const KT_RECORD& record = *table.RecordAt(i);
+    fields.push_back(JsonObject()
+                         .Add("key", record.Name())
+                         .Add("description", record.Description())
+                         .Add("value", record.GetDisplayText())
+                         .Text());
+  }
+  return JsonObject().Add("table", table.GetName()).AddRaw("fields", JsonArray(fields)).Text();
+}
+
 int RunInfo(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) return UsageError("info", *problem);
+  bool json = false;
+  auto jsonOption = [&json](const std::vector<std::string>& list, std::size_t& i, std::string&) {
+    if (list[i] != "--json") return false;
+    json = true;
+    return true;
+  };
+  if (auto problem = ParseOptions(args, options, jsonOption)) return UsageError("info", *problem);
   if (options.positional.size() > 1) return UsageError("info", "at most one settings file");
   int status = kSuccess;
   std::unique_ptr<Database> database = FileOrUntitledDatabase("info", options, status);
   if (!database) return status;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
-  PrintRecords(*database->deviceInfo);
+  if (json) {
+    std::cout << RecordsJson(*database->deviceInfo) << "\n";
+  } else {
+    PrintRecords(*database->deviceInfo);
+  }
   return kSuccess;
+}
+
+SettingsTransfer PrepareTransfer(DeviceRun& run, const Database& database, const std::vector<TransferEntry>& entries,
+                                 const DeviceOptions& options) {
+  SettingsTransfer transfer(run.session);
+  transfer.transferList = entries;
+  transfer.loadFiles = options.files;
+  transfer.messagesFolder = database.messagesFolder;
+  for (const TransferEntry& entry : entries) run.report.names.push_back(entry.displayName);
+  return transfer;
 }
 
 int RunRead(const std::vector<std::string>& args) {
@@ -64,7 +141,8 @@ FilePolicy PolicyOf(const std::string& text) {
 
 int RunWrite(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) return UsageError("write", *problem);
+  bool noBackup = false;
+  if (auto problem = ParseOptions(args, options, NoBackupOption(noBackup))) return UsageError("write", *problem);
   if (options.positional.empty()) return UsageError("write", "a settings file (.qcf) is needed");
   int status = kSuccess;
   std::unique_ptr<Database> database = LoadDatabase("write", options.positional[0], false, status);
@@ -73,7 +151,7 @@ int RunWrite(const std::vector<std::string>& args) {
   if (!entries) return kUsage;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
-  if (!BackupBeforeWrite(run, *database, options)) return kDeviceError;
+  if (!BackupBeforeWrite(run, *database, noBackup)) return kDeviceError;
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
   transfer.initialDeletePolicy = PolicyOf(options.deleteFiles);
@@ -117,18 +195,12 @@ int RunClock(const std::vector<std::string>& args) {
   return kSuccess;
 }
 
-const char* kCommonHelp =
-    "Options:\n"
-    "  --port PATH             the device's serial port (default: the device's USB adapter)\n"
-    "  --password TEXT         console password (default: the settings file's, or the default one)\n"
-    "  --on-error abort|retry|skip\n"
-    "                          the answer to an error dialog (default abort; retry gives up after 3)\n"
-    "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed.\n"
-    "The USB adapter is found under /sys, or in the file named by QUILLON_USB_ADAPTER_FILE\n"
-    "(serial=..., product=..., port=...), which the simulator writes.\n";
-
-const Registration infoCommand{{"info", "info [FILE.qcf] [--port PATH] [--password TEXT]",
-                                "log in to the device and print its information", kCommonHelp, RunInfo}};
+const Registration infoCommand{{"info", "info [FILE.qcf] [--port PATH] [--password TEXT] [--json]",
+                                "log in to the device and print its information",
+                                std::string("  --json                  one JSON document: {\"table\", \"fields\": "
+                                            "[{\"key\", \"description\", \"value\"}]}\n") +
+                                    kCommonHelp,
+                                RunInfo}};
 const Registration readCommand{
     {"read", "read FILE.qcf [TABLE...] [--files] [--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
      "read tables (or all) from the device into a settings file; applied only when every table was read",
@@ -140,10 +212,8 @@ const Registration writeCommand{
      "write tables (or all) of a settings file to the device, after a backup of what it holds",
      std::string("  --files                 also upload the voice files\n"
                  "  --replace-files always|never  a device file where a local one exists (default never)\n"
-                 "  --delete-files always|never   a device file where no local one exists (default never)\n"
-                 "  --no-backup             write without first saving the device's settings as a backup\n"
-                 "                          (see quillon-cli backups; a failed backup read stops the write)\n") +
-         kCommonHelp,
+                 "  --delete-files always|never   a device file where no local one exists (default never)\n") +
+         kNoBackupHelp + kCommonHelp,
      RunWrite}};
 const Registration clockCommand{{"clock", "clock [FILE.qcf] [--set-now | --set \"DDMMYY HHMM SS\"] [--port PATH]",
                                  "read (or set, then read) the device's clock", kCommonHelp, RunClock}};

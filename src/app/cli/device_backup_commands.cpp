@@ -1,7 +1,6 @@
 // Subcommands around a device's safety net: diff (two settings files, or a file and a device), backups
 // (the saved backups, of one device or all) and restore (a backup written back to its device).
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "app/cli/device_backup.h"
 #include "app/cli/device_run.h"
+#include "app/cli/json_text.h"
 #include "backup/backup_store.h"
 #include "backup/database_diff.h"
 #include "backup/device_snapshot.h"
@@ -23,51 +23,27 @@ constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
 void PrintDifferences(const std::vector<FieldDifference>& differences, const std::string& leftName,
                       const std::string& rightName, bool json) {
   if (json) {
-    std::cout << "{\"left\": " << JsonString(leftName) << ", \"right\": " << JsonString(rightName)
-              << ", \"equal\": " << (differences.empty() ? "true" : "false") << ", \"differences\": [";
-    for (std::size_t i = 0; i < differences.size(); ++i) {
-      const FieldDifference& d = differences[i];
-      std::cout << (i ? ",\n  " : "\n  ") << "{\"table\": " << JsonString(d.table)
-                << ", \"tableCaption\": " << JsonString(d.tableCaption) << ", \"field\": " << JsonString(d.field)
-                << ", \"key\": " << JsonString(d.key) << ", \"left\": " << JsonString(d.left)
-                << ", \"right\": " << JsonString(d.right) << "}";
+    std::vector<std::string> items;
+    for (const FieldDifference& d : differences) {
+      items.push_back(JsonObject()
+                          .Add("table", d.table)
+                          .Add("tableCaption", d.tableCaption)
+                          .Add("field", d.field)
+                          .Add("key", d.key)
+                          .Add("left", d.left)
+                          .Add("right", d.right)
+                          .Text());
     }
-    std::cout << (differences.empty() ? "]}\n" : "\n]}\n");
+    std::cout << JsonObject()
+                     .Add("left", leftName)
+                     .Add("right", rightName)
+                     .Add("equal", differences.empty())
+                     .AddRaw("differences", JsonArray(items))
+                     .Text()
+              << "\n";
     return;
   }
   if (differences.empty()) return;
@@ -82,9 +58,18 @@ void PrintDifferences(const std::vector<FieldDifference>& differences, const std
   }
 }
 
+// Takes "--json" into options.json.
+ExtraOption JsonOption(DeviceOptions& options) {
+  return [&options](const std::vector<std::string>& args, std::size_t& i, std::string&) {
+    if (args[i] != "--json") return false;
+    options.json = true;
+    return true;
+  };
+}
+
 int RunDiff(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) {
+  if (auto problem = ParseOptions(args, options, JsonOption(options))) {
     UsageError("diff", *problem);
     return kTrouble;
   }
@@ -117,7 +102,10 @@ int RunDiff(const std::vector<std::string>& args) {
     std::cerr << "quillon-cli diff: файлы сообщений устройства не прочитаны\n";
     return kTrouble;
   }
-  const VoiceFileEntries localFiles = MeasureLocalVoiceFiles(*left, run.Converter(), run.TempFolder() / "measure");
+  VoiceFileEntries localFiles;
+  if (run.session.converter) {
+    localFiles = MeasureLocalVoiceFiles(*left, *run.session.converter, fs::path(run.session.tempFolder) / "measure");
+  }
   const auto differences = CompareDatabases({*left, &localFiles}, {*device.database, &*deviceFiles});
   PrintDifferences(differences, options.positional[0], "устройство № " + SerialOf(*left->deviceInfo), options.json);
   return differences.empty() ? kSame : kDifferent;
@@ -125,10 +113,20 @@ int RunDiff(const std::vector<std::string>& args) {
 
 int RunBackups(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) return UsageError("backups", *problem);
+  std::string serial;
+  const ExtraOption json = JsonOption(options);
+  auto serialOption = [&](const std::vector<std::string>& list, std::size_t& i, std::string& problem) {
+    if (list[i] != "--serial") return json(list, i, problem);
+    if (i + 1 >= list.size() || list[i + 1].empty()) {
+      problem = "--serial needs a serial number";
+    } else {
+      serial = list[++i];
+    }
+    return true;
+  };
+  if (auto problem = ParseOptions(args, options, serialOption)) return UsageError("backups", *problem);
   if (!options.positional.empty()) return UsageError("backups", "no settings file is taken");
-  if (!options.serial.empty() && !options.port.empty()) return UsageError("backups", "--port or --serial, not both");
-  std::string serial = options.serial;
+  if (!serial.empty() && !options.port.empty()) return UsageError("backups", "--port or --serial, not both");
   if (!options.port.empty()) {
     std::unique_ptr<Database> database = AssembleDatabase("noname.qcf", SelectedConfiguration());
     DeviceRun run(options);
@@ -138,14 +136,16 @@ int RunBackups(const std::vector<std::string>& args) {
   const fs::path folder = BackupFolder();
   const std::vector<BackupEntry> entries = ListBackups(folder, serial);
   if (options.json) {
-    std::cout << "{\"folder\": " << JsonString(folder.string()) << ", \"backups\": [";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const BackupEntry& e = entries[i];
-      std::cout << (i ? ",\n  " : "\n  ") << "{\"path\": " << JsonString(e.path.string())
-                << ", \"serial\": " << JsonString(e.serial) << ", \"time\": " << JsonString(e.stamp.Text())
-                << ", \"firmware\": " << JsonString(e.firmware) << "}";
+    std::vector<std::string> items;
+    for (const BackupEntry& e : entries) {
+      items.push_back(JsonObject()
+                          .Add("path", e.path.string())
+                          .Add("serial", e.serial)
+                          .Add("time", e.stamp.Text())
+                          .Add("firmware", e.firmware)
+                          .Text());
     }
-    std::cout << (entries.empty() ? "]}\n" : "\n]}\n");
+    std::cout << JsonObject().Add("folder", folder.string()).AddRaw("backups", JsonArray(items)).Text() << "\n";
     return kSuccess;
   }
   if (entries.empty()) std::cerr << "Резервных копий нет в " << folder.string() << "\n";
@@ -158,7 +158,17 @@ int RunBackups(const std::vector<std::string>& args) {
 
 int RunRestore(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) return UsageError("restore", *problem);
+  bool noBackup = false;
+  bool anyDevice = false;
+  const ExtraOption noBackupOption = NoBackupOption(noBackup);
+  auto extra = [&](const std::vector<std::string>& list, std::size_t& i, std::string& problem) {
+    if (list[i] == "--any-device") {
+      anyDevice = true;
+      return true;
+    }
+    return noBackupOption(list, i, problem);
+  };
+  if (auto problem = ParseOptions(args, options, extra)) return UsageError("restore", *problem);
   if (options.positional.size() != 1) return UsageError("restore", "one backup (.qcf) is needed");
   int status = kSuccess;
   std::unique_ptr<Database> backup = LoadDatabase("restore", options.positional[0], false, status);
@@ -168,27 +178,24 @@ int RunRestore(const std::vector<std::string>& args) {
   if (!run.Connect(options, *backup)) return kDeviceError;
   // Connecting replaced the backup's device information with the device's own.
   const std::string deviceSerial = SerialOf(*backup->deviceInfo);
-  if (!backupSerial.empty() && backupSerial != deviceSerial && !options.anyDevice) {
+  if (!backupSerial.empty() && backupSerial != deviceSerial && !anyDevice) {
     std::cerr << "quillon-cli restore: резервная копия устройства № " << backupSerial << ", подключено устройство № "
               << deviceSerial << " (--any-device записывает её всё равно)\n";
     return kRefused;
   }
-  if (!BackupBeforeWrite(run, *backup, options)) return kDeviceError;
-  const auto entries = SelectTables(*backup, {});
-  options.files = false;  // a backup holds no voice files
-  SettingsTransfer transfer = PrepareTransfer(run, *backup, *entries, options);
-  transfer.initialReplacePolicy = FilePolicy::fpNever;
-  transfer.initialDeletePolicy = FilePolicy::fpNever;
+  if (!BackupBeforeWrite(run, *backup, noBackup)) return kDeviceError;
+  // A backup holds no voice files: the device's own stay as they are.
+  SettingsTransfer transfer(run.session);
+  for (KT_TABLE* leaf : backup->LeafTables()) {
+    transfer.transferList.push_back({leaf->GetDescription(), leaf});
+    run.report.names.push_back(leaf->GetDescription());
+  }
+  transfer.loadFiles = false;
+  transfer.messagesFolder = backup->messagesFolder;
   const int written = transfer.WriteSettings(*backup->deviceInfo);
   std::cout << run.report.lastStatus << "\n";
-  return written == static_cast<int>(entries->size()) ? kSuccess : kDeviceError;
+  return written == static_cast<int>(transfer.transferList.size()) ? kSuccess : kDeviceError;
 }
-
-const char* kDeviceHelp =
-    "  --port PATH             the device's serial port (default: the device's USB adapter)\n"
-    "  --password TEXT         console password (default: the settings file's)\n"
-    "  --on-error abort|retry|skip\n"
-    "                          the answer to an error dialog (default abort)\n";
 
 const Registration diffCommand{
     {"diff", "diff A.qcf B.qcf | diff FILE.qcf [--port PATH] [--json]",
@@ -197,7 +204,7 @@ const Registration diffCommand{
                  "as shown. Voice files compare by name; against the device, by the size it reports too.\n"
                  "Exit status as diff(1): 0 equal, 1 different, 2 trouble.\n\n"
                  "  --json                  print the differences as one JSON document\n") +
-         kDeviceHelp,
+         kCommonHelp,
      RunDiff}};
 const Registration backupsCommand{
     {"backups", "backups [--port PATH | --serial N] [--json]",
@@ -213,7 +220,7 @@ const Registration restoreCommand{
      "write a backup back to its device (after a backup of what the device holds now)",
      std::string("  --no-backup             do not back up the device's present settings first\n"
                  "  --any-device            write even when the backup is of another serial number\n") +
-         kDeviceHelp,
+         kCommonHelp,
      RunRestore}};
 
 }  // namespace
