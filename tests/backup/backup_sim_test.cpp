@@ -165,8 +165,8 @@ TEST_F(BackupSimTest, DiffOfFilesShowsExactlyTheChangedField) {
 
   const Outcome json = Cli({"diff", file, folder / "copy.qcf", "--json"});
   EXPECT_EQ(json.status, 1);
-  EXPECT_NE(json.out.find("\"key\": \"DTMFLenMs\""), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find("\"right\": \"120\""), std::string::npos);
+  EXPECT_NE(json.out.find("\"key\":\"DTMFLenMs\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"right\":\"120\""), std::string::npos);
 
   const Outcome trouble = Cli({"diff", file, folder / "missing.qcf"});
   EXPECT_EQ(trouble.status, 2);

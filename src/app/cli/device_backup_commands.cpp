@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/cli_registry.h"
 #include "app/cli/device_backup.h"
 #include "app/cli/device_run.h"
 #include "app/cli/json_text.h"
 #include "backup/backup_store.h"
 #include "backup/database_diff.h"
 #include "backup/device_snapshot.h"
+#include "devicelink/settings_drivers.h"
 
 namespace quillon::cli {
 namespace {
