@@ -1,7 +1,7 @@
 // The backup before a write, timed against the simulated device paced at 38400 baud: the whole step
 // (read every table, save the backup, prune a folder that already holds the 20 kept backups) against
-// the line time of one full read of all tables, which is what it may add to a write (target: within
-// 10 % of that line time, the read driver's own allowance).
+// one full read of all tables on the same line, which is what it may add to a write (target: within
+// 10 % of that read).
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -67,16 +67,23 @@ void BackupCost(const std::filesystem::path& temp) {
     std::ofstream(folder / BackupFileName(serial, {2025, 1, day, 12, 0, 0})) << "[DEVICEINFO]\r\n";
   }
 
+  // One full read of all tables on its own, as the yardstick under the same load.
+  const long long readStart = port.bytes;
+  const Clock::time_point readClock = Clock::now();
+  const bool read = ReadDeviceDatabase(session, db->configuration, *db->deviceInfo).database != nullptr;
+  const double readSeconds = Seconds(readClock);
+  const double readLineTime = static_cast<double>(port.bytes - readStart) / kLineBytesPerSecond;
+
   const long long before = port.bytes;
   const Clock::time_point start = Clock::now();
   const BackupOutcome outcome = TakeBackup(session, db->configuration, *db->deviceInfo, folder, {2026, 6, 1, 12, 0, 0});
   const double elapsed = Seconds(start);
   const double lineTime = static_cast<double>(port.bytes - before) / kLineBytesPerSecond;
   std::printf(
-      "backup before a write at 38400 baud: %.2f s (%s, %zu pruned) against %.2f s of line time for one full read "
-      "= +%.1f %% (target <= 10 %%)\n",
-      elapsed, outcome.ok ? "saved" : "FAILED", outcome.removed.size(), lineTime,
-      100.0 * (elapsed - lineTime) / lineTime);
+      "backup before a write at 38400 baud: %.2f s (%s, %zu pruned; %.2f s of line time) against one full read: "
+      "%.2f s (%s; %.2f s of line time) = +%.1f %% of the read (target <= 10 %%)\n",
+      elapsed, outcome.ok ? "saved" : "FAILED", outcome.removed.size(), lineTime, readSeconds, read ? "ok" : "FAILED",
+      readLineTime, 100.0 * (elapsed - readSeconds) / readSeconds);
 }
 
 }  // namespace
