@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::Check(ini.ToBytes() == bytes);
 
   const auto catalogue = fuzzing::Catalogue();
-  const auto database = fuzzing::Database();
+  const auto database = fuzzing::Database(catalogue.get());
   try {
     database->LoadFromIni(ini);
   } catch (const ValueError&) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string saved = ini.ToBytes();
 
   const IniDocument reread = IniDocument::FromBytes(saved);
-  const auto again = fuzzing::Database();
+  const auto again = fuzzing::Database(catalogue.get());
   again->LoadFromIni(reread);  // everything the model wrote is acceptable to it
   fuzzing::Check(fuzzing::Snapshot(*again) == fuzzing::Snapshot(*database));
   IniDocument resaved = reread;
