@@ -126,14 +126,14 @@ bool SaveDatabaseFile(Database& database, const fs::path& path) {
   return true;
 }
 
-bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path) {
+bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, const EditorViews& views) {
   const IniDocument ini = ReadIni(path);
   const std::optional<int> id = ConfigurationNamedIn(ini);
   if (!id || !SelectConfiguration(*id)) {
     CurrentPrompt().ShowError(kUnknownConfigurationMessage);
     return false;
   }
-  database = AssembleDatabase(path, SelectedConfiguration());
+  database = AssembleDatabase(path, SelectedConfiguration(), views);
   database->messagesFolder = MessagesFolderOf(path);
   try {
     database->root->LoadFromIni(ini);

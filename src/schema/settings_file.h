@@ -42,8 +42,9 @@ bool SaveDatabaseFile(Database& database, const std::filesystem::path& path);
 // configuration is selected, a fresh database is assembled for it, loaded from the file and put into
 // database, and true is returned. Raises FileError when the file cannot be read (database unchanged)
 // and LoadError for a value the file holds that its field refuses (database then holds the partly
-// loaded new one).
-bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path);
+// loaded new one). The new database takes the pages and the value form views lends.
+bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path,
+                      const EditorViews& views = {});
 
 // What keeps the file at path from loading cleanly: the unknown-configuration message (no section and
 // key), or the first value its field refuses; nothing when every value loads. Messages go nowhere.

@@ -56,6 +56,8 @@ class WindowEditorPages final : public EditorPageSet {
   explicit WindowEditorPages(Tfrm_main& window)
       : context_(window), numberEntry_(window), pages_(window.pnl_editor, context_, numberEntry_) {}
 
+  EditorViews Views() const override { return pages_.Views(); }
+
  private:
   MainWindowContext context_;
   NumberBoxEntry numberEntry_;

@@ -93,7 +93,7 @@ void Tfrm_main::OpenStartupDatabase() {
   if (file != environment_.arguments.end()) {
     const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
     try {
-      untitled_ = !OpenDatabaseFile(database_, path);
+      untitled_ = !OpenDatabaseFile(database_, path, editorPages_->Views());
     } catch (const std::exception& error) {
       ShowUnhandledError(error.what());
     }
@@ -105,7 +105,7 @@ void Tfrm_main::OpenStartupDatabase() {
 
 void Tfrm_main::StartUntitled() {
   const fs::path file = tempFolder_ / "noname.qcf";
-  database_ = AssembleDatabase(file, SelectedConfiguration());
+  database_ = AssembleDatabase(file, SelectedConfiguration(), editorPages_->Views());
   database_->messagesFolder = MessagesFolderOf(file);
   std::error_code error;
   if (fs::is_directory(database_->messagesFolder, error)) {

@@ -5,6 +5,7 @@
 #include "model/user_prompt.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
+#include "shell/editor_page_set.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/quillon_application.h"
@@ -39,7 +40,7 @@ void Tfrm_main::New() {
   // The folder of the database being replaced is carried into the new one's, as every save does.
   const fs::path previousFolder = MessagesFolder();
   try {
-    database_ = AssembleDatabase(*chosen, SelectedConfiguration());
+    database_ = AssembleDatabase(*chosen, SelectedConfiguration(), editorPages_->Views());
     database_->messagesFolder = previousFolder;
     SaveDatabaseFile(*database_, *chosen);
   } catch (const std::exception& error) {
@@ -60,7 +61,7 @@ void Tfrm_main::Open() {
   ClearTree();
   bool opened = false;
   try {
-    opened = OpenDatabaseFile(database_, *chosen);
+    opened = OpenDatabaseFile(database_, *chosen, editorPages_->Views());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
     ShowUnhandledError(error.what());
