@@ -129,11 +129,12 @@ bool SaveDatabaseFile(Database& database, const fs::path& path) {
 bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, const EditorViews& views) {
   const IniDocument ini = ReadIni(path);
   const std::optional<int> id = ConfigurationNamedIn(ini);
-  if (!id || !SelectConfiguration(*id)) {
+  const DeviceConfiguration* configuration = id ? FindConfiguration(*id) : nullptr;
+  if (!configuration) {
     CurrentPrompt().ShowError(kUnknownConfigurationMessage);
     return false;
   }
-  database = AssembleDatabase(path, SelectedConfiguration(), views);
+  database = AssembleDatabase(path, *configuration, views);
   database->messagesFolder = MessagesFolderOf(path);
   try {
     database->root->LoadFromIni(ini);

@@ -38,9 +38,9 @@ class LoadError : public ValueError {
 bool SaveDatabaseFile(Database& database, const std::filesystem::path& path);
 
 // Opens the file at path. A file of an unknown configuration is refused with its message (shown
-// through the user prompt) and false is returned: database stays as it was. Otherwise its
-// configuration is selected, a fresh database is assembled for it, loaded from the file and put into
-// database, and true is returned. Raises FileError when the file cannot be read (database unchanged)
+// through the user prompt) and false is returned: database stays as it was. Otherwise a fresh
+// database is assembled for its configuration, loaded from the file and put into database, and true
+// is returned. Raises FileError when the file cannot be read (database unchanged)
 // and LoadError for a value the file holds that its field refuses (database then holds the partly
 // loaded new one). The new database takes the pages and the value form views lends.
 bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path,

@@ -21,6 +21,7 @@ class MainWindowContext final : public EditorContext {
   void SelectTable(KT_TABLE& table) override { window_.SelectTable(table); }
   std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
   void RefreshTree() override { window_.RefreshTree(); }
+  const DeviceConfiguration& Configuration() const override { return window_.Configuration(); }
 
  private:
   Tfrm_main& window_;

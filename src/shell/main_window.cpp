@@ -84,7 +84,8 @@ void Tfrm_main::OpenStartupDatabase() {
   startupDone_ = true;
   const int firstId = DeviceConfigurations().front().ConfigID;
   const int storedId = SettingsStore().ReadIntOrStore(QString::fromLatin1(kConfigIdKey), firstId);
-  if (!SelectConfiguration(storedId)) SelectConfiguration(firstId);
+  const DeviceConfiguration* stored = FindConfiguration(storedId);
+  storedConfiguration_ = stored ? stored : &DefaultConfiguration();
 
   untitled_ = true;
   ClearTree();
@@ -103,9 +104,13 @@ void Tfrm_main::OpenStartupDatabase() {
   SetShellState(ShellState::Clean, connected_);
 }
 
+const DeviceConfiguration& Tfrm_main::Configuration() const {
+  return database_ ? database_->configuration : *storedConfiguration_;
+}
+
 void Tfrm_main::StartUntitled() {
   const fs::path file = tempFolder_ / "noname.qcf";
-  database_ = AssembleDatabase(file, SelectedConfiguration(), editorPages_->Views());
+  database_ = AssembleDatabase(file, Configuration(), editorPages_->Views());
   database_->messagesFolder = MessagesFolderOf(file);
   std::error_code error;
   if (fs::is_directory(database_->messagesFolder, error)) {

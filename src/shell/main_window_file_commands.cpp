@@ -40,7 +40,7 @@ void Tfrm_main::New() {
   // The folder of the database being replaced is carried into the new one's, as every save does.
   const fs::path previousFolder = MessagesFolder();
   try {
-    database_ = AssembleDatabase(*chosen, SelectedConfiguration(), editorPages_->Views());
+    database_ = AssembleDatabase(*chosen, Configuration(), editorPages_->Views());
     database_->messagesFolder = previousFolder;
     SaveDatabaseFile(*database_, *chosen);
   } catch (const std::exception& error) {

@@ -22,7 +22,7 @@ class PageTest : public ::testing::Test {
     host.resize(760, 620);
     new QVBoxLayout(&host);
     host.layout()->setContentsMargins(0, 0, 0, 0);
-    db = AssembleDatabase("/nonexistent/noname.qcf", SelectedConfiguration(), pages.Views());
+    db = AssembleDatabase("/nonexistent/noname.qcf", DefaultConfiguration(), pages.Views());
     db->root->ShowAsTreeRoot(&tree);
     EXPECT_TRUE(ShowActive(host));
   }

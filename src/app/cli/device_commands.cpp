@@ -243,7 +243,7 @@ std::unique_ptr<Database> LoadDatabase(const std::string& name, const fs::path& 
       status = kFileError;
       return nullptr;
     }
-    database = AssembleDatabase(path, SelectedConfiguration());
+    database = AssembleDatabase(path, DefaultConfiguration());
   } else {
     try {
       if (!OpenDatabaseFile(database, path)) status = kRefused;
@@ -301,7 +301,7 @@ void PrintRecords(const KT_TABLE& table) {
 // (the commands that only talk to the device need no file).
 std::unique_ptr<Database> FileOrUntitledDatabase(const std::string& command, const DeviceOptions& options,
                                                  int& status) {
-  if (options.positional.empty()) return AssembleDatabase("noname.qcf", SelectedConfiguration());
+  if (options.positional.empty()) return AssembleDatabase("noname.qcf", DefaultConfiguration());
   return LoadDatabase(command, options.positional[0], false, status);
 }
 

@@ -112,7 +112,7 @@ int RunNew(const Command& self, const std::vector<std::string>& args) {
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   const fs::path path = fs::absolute(args[0]);
-  std::unique_ptr<Database> database = AssembleDatabase(path, SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase(path, DefaultConfiguration());
   return SaveOrFail(self.name, *database, path);
 }
 
