@@ -125,7 +125,7 @@ std::string KT_ACTION::GetArgumentHint() const {
 std::string KT_ACTION::GetTargetText() const {
   if (name != kToMenu) return GetDisplayText();
   if (!parameter) return "NULL";
-  const std::string shown = parameter->GetDisplayText();
+  std::string shown = parameter->GetDisplayText();  // not const: returned by move
   int menu = 0;
   const char* first = shown.data();
   const char* last = first + std::min<std::size_t>(shown.size(), 2);

@@ -24,9 +24,11 @@ void LendForm(KT_TYPE& value, const EditorViews& views) {
 void AddFields(KT_TABLE& table, const std::vector<Field>& fields, const EditorViews& views,
                const ActionCatalogues* catalogues = nullptr) {
   for (const Field& field : fields) {
-    std::unique_ptr<KT_TYPE> value = field.kind == ValueKind::Action
-                                         ? std::make_unique<KT_ACTION>(CatalogueOf(*catalogues, field.catalogue))
-                                         : MakeValue(field);
+    // An action field of a table built without catalogues gets none: it refuses every code.
+    std::unique_ptr<KT_TYPE> value =
+        field.kind == ValueKind::Action
+            ? std::make_unique<KT_ACTION>(catalogues ? CatalogueOf(*catalogues, field.catalogue) : nullptr)
+            : MakeValue(field);
     LendForm(*value, views);
     table.AddRecord(field.key,
                     std::make_unique<KT_RECORD>(std::move(value), field.name, field.code, field.description));
