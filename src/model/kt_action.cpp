@@ -45,7 +45,7 @@ KT_ACTION::KT_ACTION(KT_ACTIONS* catalogue_) : catalogue(catalogue_) {
   description = "действие";
   allowedChars = "0123456789";
   rangeError = "Недопустимый тип действия";
-  if (catalogue) SetName(catalogue->DefaultAction());
+  if (catalogue) KT_ACTION::SetName(catalogue->DefaultAction());  // this class's own, as in any constructor
 }
 
 KT_ACTION::~KT_ACTION() = default;
