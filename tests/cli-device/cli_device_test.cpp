@@ -162,6 +162,10 @@ TEST_F(CliDeviceTest, LogPrintsMessagesUntilCtrlCLeavesTheServiceMenu) {
   auto info = Cli({"info"});
   EXPECT_EQ(info->Finish(), 0) << info->err;
   EXPECT_NE(info->out.find("ConfigID"), std::string::npos);
+  auto json = Cli({"info", "--json"});
+  EXPECT_EQ(json->Finish(), 0) << json->err;
+  EXPECT_EQ(json->out.rfind("{\"table\":\"DEVICEINFO\",\"fields\":[{\"key\":", 0), 0u) << json->out;
+  EXPECT_NE(json->out.find("{\"key\":\"ConfigID\","), std::string::npos) << json->out;
 
   // The saved log is never overwritten.
   auto again = Cli({"log", "--output", saved});
@@ -220,6 +224,19 @@ TEST_F(CliDeviceTest, ReadShowsTheProgressLineOnATerminalOnly) {
       EXPECT_EQ(cli->err, "");
     }
   }
+}
+
+TEST_F(CliDeviceTest, AnEntryThatFailsKeepsALineAboveTheProgressLine) {
+  Start();
+  {
+    auto cli = Cli({"read", folder / "a.qcf", "SYSPARAM"});
+    ASSERT_EQ(cli->Finish(), 0) << cli->err;
+  }
+  Control("set-error 0:3");
+  auto cli = Cli({"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip"}, true);
+  EXPECT_EQ(cli->Finish(), 4);
+  EXPECT_NE(cli->err.find("[1/1] системные параметры: "), std::string::npos) << cli->err;
+  EXPECT_NE(cli->out.find("Ошибок при записи: 1"), std::string::npos) << cli->out;
 }
 
 }  // namespace
