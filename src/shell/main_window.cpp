@@ -89,12 +89,13 @@ void Tfrm_main::OpenStartupDatabase() {
 
   untitled_ = true;
   ClearTree();
+  LoadReport report;
   const auto file = std::find_if(environment_.arguments.begin(), environment_.arguments.end(),
                                  [](const std::string& argument) { return !argument.starts_with("--"); });
   if (file != environment_.arguments.end()) {
     const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
     try {
-      untitled_ = !OpenDatabaseFile(database_, path, editorPages_->Views());
+      untitled_ = !OpenDatabaseFile(database_, path, &report, RefusedValues::StopLoading, editorPages_->Views());
     } catch (const std::exception& error) {
       ShowUnhandledError(error.what());
     }
@@ -102,6 +103,7 @@ void Tfrm_main::OpenStartupDatabase() {
   if (untitled_) StartUntitled();
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
+  if (!untitled_) ShowLoadNotices(database_->currentFile, report);
 }
 
 const DeviceConfiguration& Tfrm_main::Configuration() const {

@@ -26,12 +26,14 @@ namespace quillon {
 
 class Database;
 class DatabaseTreeView;
+class DiskCalls;
 class DeviceWindows;
 class EditorPageSet;
 class FileDialogs;
 class KT_TABLE;
 class Tfrm_read;
 struct DialogBoxes;
+struct LoadReport;
 struct TransferEntry;
 
 // Whole minutes of recorded speech that the device's free voice memory (decimal bytes) holds; 0 for a
@@ -178,6 +180,9 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void SaveButtonClicked();
   void ApplyBusyCursor(bool busy);
   FileDialogs& Dialogs();
+  DiskCalls& Disk();
+  // One box with what the file just opened holds that its user should know of, when there is any.
+  void ShowLoadNotices(const std::filesystem::path& path, const LoadReport& report);
   // The save query of New, Open and closing; false when the user cancelled.
   bool SaveQueryAllowsToGoOn();
   bool SaveDatabaseAs(const std::filesystem::path& path);
