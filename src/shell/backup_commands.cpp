@@ -39,9 +39,8 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
   return action;
 }
 
-// Opening a settings file selects its configuration; the database on show keeps its own.
+// A second database beside the one on show, with its own configuration.
 std::unique_ptr<Database> OpenOtherFile(const std::filesystem::path& path) {
-  const int selected = SelectedConfiguration().ConfigID;
   std::unique_ptr<Database> database;
   try {
     if (!OpenDatabaseFile(database, path)) database.reset();
@@ -52,7 +51,6 @@ std::unique_ptr<Database> OpenOtherFile(const std::filesystem::path& path) {
     CurrentPrompt().ShowError(error.what());
     database.reset();
   }
-  SelectConfiguration(selected);
   return database;
 }
 
@@ -176,7 +174,7 @@ void BackupCommands::Restore() {
   const std::optional<BackupEntry> chosen = restore_->Chosen();
   if (!chosen) return;
   const ModalResult answer = CurrentPrompt().ShowQuery(
-      "Записать в устройство " + SelectedConfiguration().Name + " № " + serial + " резервную копию от " +
+      "Записать в устройство " + database.configuration.Name + " № " + serial + " резервную копию от " +
       chosen->stamp.DisplayText() + "?\nВсе настройки устройства будут заменены; текущие сначала сохраняются " +
       "в новой резервной копии.");
   if (answer != ModalResult::Yes) return;

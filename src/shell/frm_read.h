@@ -16,6 +16,7 @@
 #include "devicelink/diagnostics_log.h"
 #include "devicelink/settings_drivers.h"
 #include "devicelink/transfer_report.h"
+#include "model/device_configuration.h"
 #include "model/kt_type.h"
 
 class QCheckBox;
@@ -54,6 +55,8 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
     std::function<bool()> run;
   };
   WriteStep beforeWrite;
+  // The configuration of the database the jobs run for: the firmware file pattern, the line count.
+  DeviceConfiguration configuration = DefaultConfiguration();
   // Status panel 0 names the link: "USB", or "COM" and this number.
   void SetComPortNumber(int number) { comPortNumber_ = number; }
 

@@ -6,6 +6,7 @@
 #include "model/user_prompt.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
+#include "shell/editor_page_set.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/quillon_application.h"
@@ -53,7 +54,7 @@ void Tfrm_main::New() {
   // The folder of the database being replaced is carried into the new one's, as every save does.
   const fs::path previousFolder = MessagesFolder();
   try {
-    database_ = AssembleDatabase(*chosen, SelectedConfiguration());
+    database_ = AssembleDatabase(*chosen, Configuration(), editorPages_->Views());
     database_->messagesFolder = previousFolder;
     SaveDatabaseFile(*database_, *chosen, Disk());
   } catch (const std::exception& error) {
@@ -75,7 +76,7 @@ void Tfrm_main::Open() {
   bool opened = false;
   LoadReport report;
   try {
-    opened = OpenDatabaseFile(database_, *chosen, &report);
+    opened = OpenDatabaseFile(database_, *chosen, &report, RefusedValues::StopLoading, editorPages_->Views());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
     ShowUnhandledError(error.what());

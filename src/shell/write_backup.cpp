@@ -37,8 +37,8 @@ bool WriteBackupStep::Wanted() const {
 std::vector<std::string> WriteBackupStep::Rows() const {
   std::vector<std::string> rows;
   if (!Wanted()) return rows;
-  // The rows are the tables the backup reads: every leaf of the selected configuration.
-  const auto names = AssembleDatabase("backup.qcf", SelectedConfiguration());
+  // The rows are the tables the backup reads: every leaf of the configuration the window works for.
+  const auto names = AssembleDatabase("backup.qcf", window_.configuration);
   for (const KT_TABLE* leaf : names->LeafTables()) rows.push_back("Резервная копия: " + leaf->GetDescription());
   return rows;
 }
@@ -49,7 +49,7 @@ bool WriteBackupStep::Run() {
   forceNext = false;
   if (!window_.deviceInfo) return false;
   const BackupOutcome outcome =
-      TakeBackup(window_.Session(), SelectedConfiguration(), *window_.deviceInfo, folder, StampOf(std::time(nullptr)));
+      TakeBackup(window_.Session(), window_.configuration, *window_.deviceInfo, folder, StampOf(std::time(nullptr)));
   if (outcome.ok) {
     lastBackup = outcome.path;
     window_.SetStatusText(1, "Резервная копия сохранена: " + outcome.path.filename().string());
