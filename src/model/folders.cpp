@@ -84,4 +84,16 @@ bool CopyFolder(const fs::path& source, const fs::path& target) {
   return CopyInto(source, target, canonicalTarget);
 }
 
+bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
+  if (folder.empty()) return false;
+  std::error_code error;
+  const fs::path place = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error) return false;
+  fs::path base = fs::weakly_canonical(fs::absolute(folder, error), error);
+  if (error) return false;
+  if (base.has_filename()) base /= "";  // compare whole names: "/tmp/quillon2" is not in "/tmp/quillon"
+  const std::string placeText = (place / "").string();
+  return placeText.starts_with(base.string());
+}
+
 }  // namespace quillon

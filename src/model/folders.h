@@ -16,4 +16,8 @@ bool EmptyFolder(const std::filesystem::path& folder);
 // copied. A target inside the source is not copied into itself.
 bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// Whether path is folder itself or lies anywhere below it, after links and "." / ".." are resolved
+// (parts that do not exist yet are taken as written).
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 }  // namespace quillon
