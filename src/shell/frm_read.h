@@ -127,6 +127,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   void BuildProgramPanel();
   void BuildLogPanel();
   void ShowOnly(QWidget* panel);
+  void FitProgramText();
   void PrepareTransferPanel();
   void SetPortBoxCount(int count);
   bool JobRunning() const;
