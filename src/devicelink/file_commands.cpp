@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "devicelink/device_text.h"
+#include "devicelink/reply_parser.h"
 #include "devicelink/ymodem.h"
 #include "model/text.h"
 
@@ -50,8 +51,11 @@ int CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::s
   session.SendText(" ul " + ToDeviceText(fieldAddress) + " ");
   if (const int waited = session.WaitForAnyText({"C"}); waited != trOk) return waited;
   session.PurgeInput();
-  const int sent = YmodemSend(session, converted.string());
+  std::string earlyReply;
+  const int sent = YmodemSend(session, converted.string(), &earlyReply);
   if (sent == trCancelled) return trCancelled;
+  // The closing ACK was lost but the device answered: its answer is the upload's result.
+  if (!earlyReply.empty()) return ParseReply(earlyReply).code;
   return ReplyAfterTransfer(session, sent);
 }
 

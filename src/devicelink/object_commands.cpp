@@ -83,6 +83,8 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
       return "Неверное значение поля";
     case trTimeout:
       return "Нет ответа от устройства";
+    case trBadReply:
+      return "Ответ устройства искажён (помехи на линии)";
     default:
       break;
   }
@@ -110,6 +112,18 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload) {
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false},
                     [&] { return CmdGeto(session, table.GetValue(), payload); });
+}
+
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
+    int code = CmdGeto(session, table.GetValue(), payload);
+    if (code == trOk && !table.CheckDeviceLine(payload)) {
+      payload.clear();
+      session.PurgeInput();
+      code = trBadReply;
+    }
+    return code;
+  });
 }
 
 DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,

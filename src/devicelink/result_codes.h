@@ -22,6 +22,9 @@ inline constexpr int trBadPassword = 102;
 inline constexpr int trNoFile = 103;
 inline constexpr int trConvertFailed = 104;
 inline constexpr int trBusy = 105;
+// A reply that is not a line of the table asked for (a field missing, shifted or refused): the line
+// damaged it, since the console carries no checksum.
+inline constexpr int trBadReply = 108;
 
 // What ReceiveBlock found on the line.
 inline constexpr int brOk = 200;

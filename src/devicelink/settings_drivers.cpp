@@ -45,7 +45,7 @@ int SettingsTransfer::ReadSettings() {
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
     std::string payload;
-    const DialogOutcome outcome = RepeatWhileRetry([&] { return ReadObject(session_, table, payload); });
+    const DialogOutcome outcome = RepeatWhileRetry([&] { return ReadTable(session_, table, payload); });
     if (EndsRun(outcome)) break;
     if (outcome == DialogOutcome::doSkip) {
       report.SetEntryStatus(i, kEntryFailed);

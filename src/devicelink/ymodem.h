@@ -42,7 +42,9 @@ struct ReceivedBlock {
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected);
 
 // Sends the file at path (UTF-8) as a one-file batch: 0, 14, 17, 100, 101 or 103 (cannot open it).
-int YmodemSend(ConsoleSession& session, const std::string& path);
+// When the device's console reply (up to its prompt) came in place of the closing block's ACK, it is
+// stored in consoleReply (when given) and the result is 0; otherwise consoleReply is left empty.
+int YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply = nullptr);
 // Receives one file into folder (UTF-8): 0, 11, 13 (unacceptable file name), 14, 17, 101 or 104 (cannot
 // write the file). fileName is the received name (UTF-8), empty when the batch held no file.
 int YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName);
