@@ -42,12 +42,12 @@ void Tfrm_read::BuildLogPanel() {
   grd_Log->verticalHeader()->hide();
   grd_Log->setHorizontalHeaderLabels(
       {QStringLiteral("Порт"), QStringLiteral("Тип"), QStringLiteral("Время"), QStringLiteral("Сообщение")});
-  // Port and type hold a digit or two, the time "hh:mm:ss.zzz"; the message takes the rest.
+  // Port and type hold a digit or two, the time the device's 17 characters; the message takes the rest.
   const QFontMetrics metrics = grd_Log->fontMetrics();
   const int padding = 2 * metrics.averageCharWidth() + 4;
   grd_Log->setColumnWidth(0, std::max(30, metrics.horizontalAdvance(QStringLiteral("Порт")) + padding));
   grd_Log->setColumnWidth(1, std::max(30, metrics.horizontalAdvance(QStringLiteral("Тип")) + padding));
-  grd_Log->setColumnWidth(2, std::max(100, metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + padding));
+  grd_Log->setColumnWidth(2, std::max(100, metrics.horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + padding));
   grd_Log->horizontalHeader()->setStretchLastSection(true);
   bt_LogStart = LogButton(pn_Log, "bt_LogStart", QStringLiteral("Старт"));
   bt_LogPause = LogButton(pn_Log, "bt_LogPause", QStringLiteral("Стоп"));
