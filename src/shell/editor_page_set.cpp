@@ -22,6 +22,7 @@ class MainWindowContext final : public EditorContext {
   void SelectTable(KT_TABLE& table) override { window_.SelectTable(table); }
   std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
   void RefreshTree() override { window_.RefreshTree(); }
+  const DeviceConfiguration& Configuration() const override { return window_.Configuration(); }
 
   // Starts where the user last took a voice file from (when that folder still exists) and remembers
   // the folder of the file taken.
@@ -68,6 +69,8 @@ class WindowEditorPages final : public EditorPageSet {
  public:
   explicit WindowEditorPages(Tfrm_main& window)
       : context_(window), numberEntry_(window), pages_(window.pnl_editor, context_, numberEntry_) {}
+
+  EditorViews Views() const override { return pages_.Views(); }
 
  private:
   MainWindowContext context_;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "model/device_configuration.h"
+#include "shell/configuration_tools.h"
 #include "shell/database_tree_view.h"
 #include "shell/main_window.h"
 #include "shell/pictures.h"
@@ -144,6 +145,7 @@ void Tfrm_main::BuildMenu() {
   mn_ResetSettings = MakeMenuItem(*tools, "mn_ResetSettings", QStringLiteral("Сброс настроек"), QString());
   mn_UploadProgram = MakeMenuItem(*tools, "mn_UploadProgram", QStringLiteral("Обновление прошивки"),
                                   QStringLiteral("Обновление прошивки устройства"));
+  new ConfigurationTools(*this, *tools);
 
   QMenu* help = bar->addMenu(QStringLiteral("Справка"));
   mnAbout = MakeMenuItem(*help, "mnAbout", QStringLiteral("О программе..."), QString());

@@ -11,6 +11,7 @@
 
 namespace quillon {
 
+class DiskCalls;
 class FileDialogs;
 
 struct ShellEnvironment {
@@ -20,6 +21,7 @@ struct ShellEnvironment {
   QString dialogFolder;                    // where the file dialogs start
   std::filesystem::path documentsFolder;   // the untitled database's first Save As starts here
   FileDialogs* fileDialogs = nullptr;      // not owned; nothing: the toolkit's dialogs
+  DiskCalls* diskCalls = nullptr;          // not owned; nothing: the disk's own system calls
 
   // applicationArguments as QCoreApplication::arguments() gives them (program name first).
   static ShellEnvironment FromProcess(const QStringList& applicationArguments);
