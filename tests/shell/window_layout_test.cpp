@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "editors/layout_faults.h"
 #include "modal_driver.h"
 #include "model/device_configuration.h"
+#include "platform/settings_store.h"
 #include "schema/database.h"
 #include "shell/about_dialog.h"
 #include "shell/device_windows.h"
@@ -65,9 +67,14 @@ class WindowLayoutTest : public testing::ShellFixture, public ::testing::WithPar
 
 TEST_P(WindowLayoutTest, MainWindowConnectedWithTheLongestDeviceType) {
   const ScopedApplicationFont font(GetParam());
-  ASSERT_TRUE(SelectConfiguration(LongestTypeName().ConfigID));
+  // The configuration the user chose last is the one the untitled database is made for; later tests
+  // get the default again.
+  struct StoredConfiguration {
+    explicit StoredConfiguration(int id) { Store().setValue(QString::fromLatin1(kConfigIdKey), id); }
+    ~StoredConfiguration() { Store().remove(QString::fromLatin1(kConfigIdKey)); }
+    static QSettings Store() { return QSettings(QStringLiteral("ORMA"), QStringLiteral("Quillon")); }
+  } stored(LongestTypeName().ConfigID);
   Tfrm_main& window = StartWindow();
-  ASSERT_TRUE(SelectConfiguration(LongestTypeName().ConfigID));
   window.SetShellState(ShellState::Clean, true);
   ShowWindow();
   EXPECT_EQ(window.lbl_vType->text(), QString::fromStdString(LongestTypeName().Name));
@@ -147,7 +154,7 @@ TEST_P(WindowLayoutTest, TransferWindowInEveryMode) {
   const DeviceConfiguration& most =
       *std::max_element(configurations.begin(), configurations.end(),
                         [](const auto& a, const auto& b) { return a.LineCount < b.LineCount; });
-  ASSERT_TRUE(SelectConfiguration(most.ConfigID));
+  transfer.configuration = most;
   std::string faults = "not shown";
   testing::WhenModalShown([&](QWidget& modal) {
     faults = Faults(modal);
