@@ -14,6 +14,18 @@ constexpr int kObjectTimeoutMs = 1000;
 constexpr int kFileTimeoutMs = 5000;
 constexpr int kRunsBeforeAsking = 3;
 
+// Errors that say the line damaged or lost something, rather than a device that refused a request.
+bool IsLineError(int code) {
+  return code == trTimeout || code == trBadReply || code == trNotConfirmed ||
+         (code >= trFileTimeout && code <= trTooManyFailures);
+}
+
+int BadReply(ConsoleSession& session, int code) {
+  session.PurgeInput();
+  session.lineErrorSeen = true;
+  return code;
+}
+
 int Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
   session.SendText(command);
   CommandReply reply = session.WaitForReply();
@@ -36,6 +48,7 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
   int code = trTimeout;
   for (int run = 0; run < kRunsBeforeAsking; ++run) {
     code = exchange();
+    if (IsLineError(code)) session.lineErrorSeen = true;
     if (code == trOk || code == trCancelled || (fileCommand && code == trTransferInterrupted)) break;
   }
   if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
@@ -72,6 +85,18 @@ int CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
   return Exchange(session, " del " + ToDeviceText(fieldAddress) + " ", nullptr);
 }
 
+namespace {
+
+// A geto whose reply must be exactly a line of the table; anything else is a damaged reply.
+int CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+  const int code = CmdGeto(session, table.GetValue(), payload);
+  if (code != trOk || table.CheckDeviceLine(payload)) return code;
+  payload.clear();
+  return BadReply(session, trBadReply);
+}
+
+}  // namespace
+
 std::string ResultMessage(int code, TransferDirection direction, CommandKind kind) {
   const bool reading = direction == TransferDirection::Reading;
   switch (code) {
@@ -85,6 +110,8 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
       return "Нет ответа от устройства";
     case trBadReply:
       return "Ответ устройства искажён (помехи на линии)";
+    case trNotConfirmed:
+      return "Записанные данные не подтверждены: устройство хранит другие значения";
     default:
       break;
   }
@@ -114,15 +141,34 @@ DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::str
                     [&] { return CmdGeto(session, table.GetValue(), payload); });
 }
 
-DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload, bool verified) {
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
-    int code = CmdGeto(session, table.GetValue(), payload);
-    if (code == trOk && !table.CheckDeviceLine(payload)) {
-      payload.clear();
-      session.PurgeInput();
-      code = trBadReply;
+    int code = CheckedGeto(session, table, payload);
+    // A line that erred in this connection is verified from the next run on, this table's included.
+    if (code == trOk && (verified || session.lineErrorSeen)) {
+      // Two damaged replies that agree are as unlikely as two independent errors in the same place.
+      std::string again;
+      code = CheckedGeto(session, table, again);
+      if (code == trOk && again != payload) code = BadReply(session, trBadReply);
+      if (code != trOk) payload.clear();
     }
     return code;
+  });
+}
+
+DialogOutcome WriteTable(ConsoleSession& session, const KT_TABLE& table, bool verified) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Writing, CommandKind::Object, false}, [&] {
+    const std::string line = table.BuildDeviceLine();
+    int code = CmdSeto(session, table.GetValue(), line);
+    if (code != trOk || !(verified || session.lineErrorSeen)) return code;
+    std::string payload;
+    code = CheckedGeto(session, table, payload);
+    if (code != trOk) return code;
+    // The fields the device holds now, as they would be sent: a damaged command may have stored a
+    // different value that the device still accepted.
+    const std::optional<std::string> stored = table.WritableFieldsOf(payload);
+    if (!stored || *stored != line) return BadReply(session, trNotConfirmed);
+    return trOk;
   });
 }
 
