@@ -162,6 +162,10 @@ TEST_F(CliDeviceTest, LogPrintsMessagesUntilCtrlCLeavesTheServiceMenu) {
   auto info = Cli({"info"});
   EXPECT_EQ(info->Finish(), 0) << info->err;
   EXPECT_NE(info->out.find("ConfigID"), std::string::npos);
+  auto json = Cli({"info", "--json"});
+  EXPECT_EQ(json->Finish(), 0) << json->err;
+  EXPECT_EQ(json->out.rfind("{\"table\":\"DEVICEINFO\",\"fields\":[{\"key\":", 0), 0u) << json->out;
+  EXPECT_NE(json->out.find("{\"key\":\"ConfigID\","), std::string::npos) << json->out;
 
   // The saved log is never overwritten.
   auto again = Cli({"log", "--output", saved});
