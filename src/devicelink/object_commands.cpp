@@ -1,7 +1,9 @@
 #include "devicelink/object_commands.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "devicelink/device_text.h"
 #include "devicelink/file_commands.h"
@@ -26,6 +28,22 @@ int BadReply(ConsoleSession& session, int code) {
   return code;
 }
 
+// Before a repeated run: a command damaged on the line can draw more than one reply (the device may
+// read its pieces as several commands), and a reply still on its way would answer the next command.
+// Lets the line fall quiet for a moment, then purges. False when the user stopped meanwhile.
+bool SettleLine(ConsoleSession& session) {
+  constexpr int kQuietMs = 100;
+  constexpr int kMaxBytes = 4096;
+  std::uint8_t byte = 0;
+  for (int i = 0; i < kMaxBytes; ++i) {
+    const int waited = session.ReadByte(kQuietMs, byte);
+    if (waited == trCancelled) return false;
+    if (waited != trOk) break;
+  }
+  session.PurgeInput();
+  return true;
+}
+
 int Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
   session.SendText(command);
   CommandReply reply = session.WaitForReply();
@@ -47,6 +65,13 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
   const bool fileCommand = rule.kind == CommandKind::File;
   int code = trTimeout;
   for (int run = 0; run < kRunsBeforeAsking; ++run) {
+    if (run > 0) {
+      if (!SettleLine(session)) {
+        code = trCancelled;
+        break;
+      }
+      session.timeoutMs = rule.timeoutMs;
+    }
     code = exchange();
     if (IsLineError(code)) session.lineErrorSeen = true;
     if (code == trOk || code == trCancelled || (fileCommand && code == trTransferInterrupted)) break;
@@ -142,17 +167,23 @@ DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::str
 }
 
 DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload, bool verified) {
+  // Well-formed replies of this table so far, over all runs: in verified mode a reply is taken when it
+  // equals one of them. Two damaged replies that agree are as unlikely as two independent errors in
+  // the same place; keeping the earlier ones lets a damaged reply cost one more reading, not a run.
+  std::vector<std::string> seen;
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
-    int code = CheckedGeto(session, table, payload);
     // A line that erred in this connection is verified from the next run on, this table's included.
-    if (code == trOk && (verified || session.lineErrorSeen)) {
-      // Two damaged replies that agree are as unlikely as two independent errors in the same place.
-      std::string again;
-      code = CheckedGeto(session, table, again);
-      if (code == trOk && again != payload) code = BadReply(session, trBadReply);
-      if (code != trOk) payload.clear();
+    const bool check = verified || session.lineErrorSeen;
+    int code = trOk;
+    for (int reading = 0; reading < 2; ++reading) {
+      code = CheckedGeto(session, table, payload);
+      if (code != trOk) return code;
+      if (!check) return code;
+      if (std::find(seen.begin(), seen.end(), payload) != seen.end()) return code;
+      seen.push_back(payload);
     }
-    return code;
+    payload.clear();
+    return BadReply(session, trBadReply);
   });
 }
 

@@ -80,7 +80,7 @@ TEST_P(WrapperTest, ReadObjectRetriesAndAsks) {
   EXPECT_EQ(ReadObject(session, table, payload), c.outcome);
   EXPECT_EQ(commands.size(), c.runs);
   EXPECT_EQ(prompt.shown, c.shown);
-  EXPECT_EQ(link.purges, 1);
+  EXPECT_EQ(link.purges, static_cast<int>(c.runs));  // before each run: a late reply answers nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,7 +131,7 @@ TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
     std::vector<std::string> replies;
     DialogOutcome outcome;
     std::string payload;
-    int purges;  // before the first run, and after each bad reply
+    int purges;  // before each run, and after each bad reply
   };
   const Case cases[] = {
       {{"12 'a b' 0930 OK\r\n#"}, DialogOutcome::doDone, "12 'a b' 0930", 1},
@@ -139,8 +139,8 @@ TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
       {{"12'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#"},
        DialogOutcome::doDone,
        "12 'a b' 0930",
-       2},
-      {{"12 'a b' OK\r\n#", "12 'a b' 0930 7 OK\r\n#", "12 'a b' 2530 OK\r\n#"}, DialogOutcome::doSkip, "", 4},
+       3},
+      {{"12 'a b' OK\r\n#", "12 'a b' 0930 7 OK\r\n#", "12 'a b' 2530 OK\r\n#"}, DialogOutcome::doSkip, "", 6},
   };
   for (const Case& c : cases) {
     replies.assign(c.replies.begin(), c.replies.end());
@@ -174,7 +174,7 @@ TEST_F(ObjectCommandsTest, VerifiedReadsTwiceAndVerifiedWritesReadBack) {
   replies = {"4 {} OK\r\n#", "40 {} OK\r\n#", "40 {} OK\r\n#", "40 {} OK\r\n#"};
   EXPECT_EQ(ReadTable(session, checked, payload, true), DialogOutcome::doDone);
   EXPECT_EQ(payload, "40 {}");
-  EXPECT_EQ(commands.size(), 4u);  // a pair that disagreed (a digit lost), then a pair that agreed
+  EXPECT_EQ(commands.size(), 3u);  // a pair that disagreed (a digit lost), then one that agreed with the second
   EXPECT_TRUE(session.lineErrorSeen);
 
   session.lineErrorSeen = false;
