@@ -116,7 +116,9 @@ std::unique_ptr<Database> MakeFaultyDatabase(const fs::path& file) {
                              {"MAILBOX(0)", "Pwd", "4711"},
                              {"MAILBOX(1)", "OwnerNum", "201"},  // mailbox-owner-duplicate
                              {"MAILBOX(1)", "Pwd", "5555"},
-                             {"MAILBOX(2)", "OwnerNum", "202"},         // mailbox-default-password
+                             {"MAILBOX(2)", "OwnerNum", "202"},  // mailbox-default-password
+                             {"MAILBOX(3)", "OwnerNum", "203"},
+                             {"MAILBOX(3)", "Pwd", "1234"},
                              {"MAILBOX(3)", "CallFwdMode", "1"},        // forward-number-missing
                              {"SUBST", "MsgBeforeXfer", "absent.wav"},  // voice-file-missing
                          });

@@ -122,6 +122,7 @@ int RunRead(const std::vector<std::string>& args) {
   if (!run.Connect(options, *database)) return kDeviceError;
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   const int ok = transfer.ReadSettings();
+  run.progress.Finish();
   std::cout << run.report.lastStatus << "\n";
   if (ok != static_cast<int>(entries->size())) return kDeviceError;
   transfer.ApplyReadValues();
@@ -154,6 +155,7 @@ int RunWrite(const std::vector<std::string>& args) {
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
   transfer.initialDeletePolicy = PolicyOf(options.deleteFiles);
   const int written = transfer.WriteSettings(*database->deviceInfo);
+  run.progress.Finish();
   std::cout << run.report.lastStatus << "\n";
   return written == static_cast<int>(entries->size()) ? kSuccess : kDeviceError;
 }

@@ -127,8 +127,14 @@ void StderrReport::SelectEntry(int index) {
   progress_.Note("[" + std::to_string(index + 1) + "/" + std::to_string(names.size()) + "] " + name);
 }
 
-void StderrReport::SetEntryStatus(int, const std::string& text) {
+void StderrReport::SetEntryStatus(int index, const std::string& text) {
   progress_.Note("  -> " + text);
+  // The live line moves on to the next entry: an entry that did not succeed keeps a line of its own.
+  if (progress_.Live() && text != "OK") {
+    const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[index] : "";
+    progress_.PrintLine("[" + std::to_string(index + 1) + "/" + std::to_string(names.size()) + "] " + name + ": " +
+                        text);
+  }
 }
 
 void StderrReport::SetProgramText(const std::string& text) {
