@@ -80,10 +80,10 @@ struct Bench {
   CountingPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
-  std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", DefaultConfiguration());
 
   explicit Bench(const std::vector<std::string>& args) : sim(RM72X_SIM_PATH, args) {
-    DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, sim.FirstLine());
+    DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, sim.FirstLine());
     if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
   }
 };

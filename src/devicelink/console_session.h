@@ -110,6 +110,7 @@ class ConsoleSession {
   EventPump& pump_;
   UserPrompt* prompt_ = nullptr;
   TransferReport* report_ = nullptr;
+  mutable TransferReport silentReport_;  // shows nothing; used while no report is set
   std::string buffer_;
   std::size_t head_ = 0;  // bytes of buffer_ already consumed (byte reads stay cheap)
   bool dataArrived_ = false;

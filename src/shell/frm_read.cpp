@@ -184,7 +184,7 @@ int Tfrm_read::ShowWrite() {
 
 int Tfrm_read::ShowFirmwareUpload() {
   const QString path =
-      chooseOpenFile(QStringLiteral("Открыть файл прошивки"), DialogFilter(Q(SelectedConfiguration().FirmwareFilter)));
+      chooseOpenFile(QStringLiteral("Открыть файл прошивки"), DialogFilter(Q(configuration.FirmwareFilter)));
   if (path.isEmpty()) return QDialog::Rejected;
   FirmwarePath = path.toStdString();
   if (!QFileInfo(path).isFile()) {
@@ -203,7 +203,7 @@ int Tfrm_read::ShowFullReset() {
 
 int Tfrm_read::ShowDiagnostics() {
   TransferMode = tmDiagnostics;
-  SetPortBoxCount(SelectedConfiguration().LineCount);
+  SetPortBoxCount(configuration.LineCount);
   bt_LogStart->setEnabled(true);
   bt_LogClose->setEnabled(true);
   bt_LogPause->setEnabled(false);

@@ -196,6 +196,16 @@ TEST_F(CliDeviceTest, PortsListTheSimulatedAdapter) {
   EXPECT_EQ(json->out.front(), '[');
   EXPECT_NE(json->out.find("\"path\":\"" + folder / "link" + "\""), std::string::npos) << json->out;
   EXPECT_NE(json->out.find("\"deviceAdapter\":true,\"simulated\":true,\"opens\":true"), std::string::npos) << json->out;
+
+  // Held by another program (here the log): said so, with what usually lies behind it.
+  auto log = Cli({"log"});
+  ASSERT_TRUE(log->WaitForOut("\n", 15000)) << log->err;
+  auto held = Cli({"ports"});
+  EXPECT_EQ(held->Finish(), 0);
+  EXPECT_NE(held->out.find("не открывается: " + folder / "link"), std::string::npos) << held->out;
+  EXPECT_NE(held->out.find("Порт занят другой программой"), std::string::npos) << held->out;
+  log->Interrupt();
+  EXPECT_EQ(log->Finish(), 0);
 }
 
 TEST_F(CliDeviceTest, ReadShowsTheProgressLineOnATerminalOnly) {

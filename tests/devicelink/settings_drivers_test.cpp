@@ -233,7 +233,7 @@ namespace quillon {
 namespace {
 
 TEST(ClockCommands, SetAndReadThroughTheSchemasClockTable) {
-  std::unique_ptr<Database> database = AssembleDatabase("clock.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase("clock.qcf", DefaultConfiguration());
   KT_TABLE& clock = *database->clock;
   ScriptedLink link;
   FakeConsoleDevice device{link};
