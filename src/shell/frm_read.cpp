@@ -132,7 +132,6 @@ void Tfrm_read::BuildReadPanel() {
   cb_isLoadMsg->setChecked(true);
   cb_verify = new QCheckBox(QStringLiteral("проверять данные"), pn_Read);
   cb_verify->setObjectName(QStringLiteral("cb_verify"));
-  cb_verify->setGeometry(310, 380, 190, 17);
   cb_verify->setToolTip(QStringLiteral("Читать каждую таблицу дважды и сверять записанное с прочитанным (медленнее)"));
   sb1 = new QStatusBar(pn_Read);
   sb1->setObjectName(QStringLiteral("sb1"));
@@ -154,7 +153,11 @@ void Tfrm_read::BuildReadPanel() {
   body->setContentsMargins(8, 8, 8, 0);
   body->addWidget(grd, 1);
   body->addLayout(buttons);
-  body->addWidget(cb_isLoadMsg);
+  auto* options = new QHBoxLayout;
+  options->addWidget(cb_isLoadMsg);
+  options->addWidget(cb_verify);
+  options->addStretch(1);
+  body->addLayout(options);
   auto* column = new QVBoxLayout(pn_Read);
   column->setContentsMargins(0, 0, 0, 0);
   column->addLayout(body, 1);
