@@ -87,6 +87,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   QPushButton* bt_Close;
   QPushButton* bt_Ready;
   QCheckBox* cb_isLoadMsg;
+  QCheckBox* cb_verify;  // verified mode (read twice, read back after writing)
   QStatusBar* sb1;
   QLabel* sb1Panels[3];
   // pn_ULProgram
@@ -138,6 +139,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   void BuildProgramPanel();
   void BuildLogPanel();
   void ShowOnly(QWidget* panel);
+  void FitProgramText();
   void PrepareTransferPanel();
   void SetPortBoxCount(int count);
   bool JobRunning() const;

@@ -49,6 +49,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, De
       }
     } else if (arg == "--files") {
       options.files = true;
+    } else if (arg == "--verify") {
+      options.verify = true;
     } else if (arg == "--replace-files" || arg == "--delete-files") {
       std::string& target = arg == "--replace-files" ? options.replaceFiles : options.deleteFiles;
       if (!value(target) || (target != "always" && target != "never")) return arg + " takes always or never";
