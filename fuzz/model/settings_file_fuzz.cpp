@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const auto catalogue = fuzzing::Catalogue();
-  const auto database = fuzzing::Database();
+  const auto database = fuzzing::Database(catalogue.get());
   try {
     database->LoadFromIni(ini);
   } catch (const ValueError&) {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 1251 bytes that happen to form UTF-8 are read as UTF-8: a file made of such text alone is the one
   // case the encoding cannot be told from the bytes.
   if (reread.ReadAsUtf8()) return 0;
-  const auto again = fuzzing::Database();
+  const auto again = fuzzing::Database(catalogue.get());
   again->LoadFromIni(reread);  // everything the model wrote is acceptable to it
   fuzzing::Check(fuzzing::Snapshot(*again) == fuzzing::Snapshot(*database));
   IniDocument resaved = reread;

@@ -25,6 +25,8 @@ inline constexpr int trBusy = 105;
 // A reply that is not a line of the table asked for (a field missing, shifted or refused): the line
 // damaged it, since the console carries no checksum.
 inline constexpr int trBadReply = 108;
+// A written table read back differs from what was sent.
+inline constexpr int trNotConfirmed = 109;
 
 // What ReceiveBlock found on the line.
 inline constexpr int brOk = 200;

@@ -45,7 +45,7 @@ int SettingsTransfer::ReadSettings() {
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
     std::string payload;
-    const DialogOutcome outcome = RepeatWhileRetry([&] { return ReadTable(session_, table, payload); });
+    const DialogOutcome outcome = RepeatWhileRetry([&] { return ReadTable(session_, table, payload, Verified()); });
     if (EndsRun(outcome)) break;
     if (outcome == DialogOutcome::doSkip) {
       report.SetEntryStatus(i, kEntryFailed);
@@ -159,8 +159,7 @@ int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<vo
     report.SelectEntry(i);
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
-    const DialogOutcome outcome =
-        RepeatWhileRetry([&] { return WriteObject(session_, table, table.BuildDeviceLine()); });
+    const DialogOutcome outcome = RepeatWhileRetry([&] { return WriteTable(session_, table, Verified()); });
     if (EndsRun(outcome)) {
       ++errors;
       break;

@@ -168,7 +168,10 @@ int SendBlock(ConsoleSession& session, std::string_view data, int number, bool l
       if (const int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
       if (answer == kACK) return trOk;
       if (answer == kCAN) return trTransferInterrupted;
-      if (answer == kNAK) break;
+      if (answer == kNAK) {
+        session.lineErrorSeen = true;
+        break;
+      }
     }
   }
   return trTooManyFailures;
@@ -350,6 +353,7 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
     if (header.result == trCancelled) return FailReceive(session, target, trCancelled);
     // Both counts run over the whole wait for the header, so it ends after at most twenty tries.
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
+      session.lineErrorSeen = true;
       if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
       session.SendByte(kNAK);
     } else if (++requests >= kMaxTries) {
@@ -378,6 +382,7 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
   std::uintmax_t received = 0;
   bool anyData = false;
   auto refuse = [&]() -> std::optional<int> {
+    session.lineErrorSeen = true;
     if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
     session.SendByte(kNAK);
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "editors/editor_context.h"
 #include "editors/number_entry.h"
 #include "editors/qt_text.h"
+#include "editors/tab_order.h"
 #include "model/device_configuration.h"
 #include "model/kt_action.h"
 #include "model/kt_code.h"
@@ -64,6 +65,7 @@ KT_CODE* EditedCode(KT_TYPE& value) {
 
 Tfrm_spec::Tfrm_spec(EditorContext& context, NumberEntry& numberEntry, QWidget* parent)
     : QDialog(parent), context_(context), numberEntry_(numberEntry) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_spec"));
   setWindowTitle(QStringLiteral("Редатирование специальных комбинаций"));
   setModal(true);
@@ -170,7 +172,7 @@ std::optional<std::string> Tfrm_spec::PieceOfSelected() {
   const int row = grd_src->currentRow();
   if (row < 0 || row >= int(spec_->Count())) return std::nullopt;
   const KT_RECORD_SPEC& combination = spec_->At(std::size_t(row));
-  const DeviceConfiguration& configuration = SelectedConfiguration();
+  const DeviceConfiguration& configuration = context_.Configuration();
   const std::optional<schema::ParameterRange> range =
       schema::ParameterRangeOf(combination.pattern, configuration.MenuCount, configuration.ThirdLimit);
   if (!range) return combination.pattern;

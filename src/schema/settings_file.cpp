@@ -210,10 +210,11 @@ bool SaveDatabaseFile(Database& database, const fs::path& path, DiskCalls& calls
 }
 
 bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, LoadReport* report,
-                      RefusedValues refusedValues) {
+                      RefusedValues refusedValues, const EditorViews& views) {
   const IniDocument ini = ReadIni(path);
   const std::optional<int> id = ConfigurationNamedIn(ini);
-  if (!id || !SelectConfiguration(*id)) {
+  const DeviceConfiguration* configuration = id ? FindConfiguration(*id) : nullptr;
+  if (!configuration) {
     CurrentPrompt().ShowError(kUnknownConfigurationMessage);
     return false;
   }
@@ -222,7 +223,7 @@ bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path,
   found.replacedCharacters = ini.ReplacedCharacters();
   found.duplicates = ini.Duplicates();
   if (report) *report = found;
-  database = AssembleDatabase(path, SelectedConfiguration());
+  database = AssembleDatabase(path, *configuration, views);
   database->messagesFolder = MessagesFolderOf(path);
   if (refusedValues == RefusedValues::KeepDefaults) {
     LoadKeepingDefaults(*database->root, ini, found.refused);

@@ -72,15 +72,17 @@ enum class RefusedValues {
 bool SaveDatabaseFile(Database& database, const std::filesystem::path& path, DiskCalls& calls = RealDiskCalls());
 
 // Opens the file at path. A file of an unknown configuration is refused with its message (shown
-// through the user prompt) and false is returned: database stays as it was. Otherwise its
-// configuration is selected, a fresh database is assembled for it, loaded from the file (the device
+// through the user prompt) and false is returned: database stays as it was. Otherwise a fresh
+// database is assembled for its configuration, loaded from the file (the device
 // information included, "ConfigID" excepted) and put into database, and true is returned. Raises
 // FileError when the file cannot be read (database unchanged). With RefusedValues::StopLoading, raises
 // LoadError for a value the file holds that its field refuses (database then holds the partly loaded
 // new one). What the user should hear of goes into report when given; a refused device-information
-// value always keeps its default and is only reported.
+// value always keeps its default and is only reported. The new database takes the pages and the value
+// form views lends.
 bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path,
-                      LoadReport* report = nullptr, RefusedValues refusedValues = RefusedValues::StopLoading);
+                      LoadReport* report = nullptr, RefusedValues refusedValues = RefusedValues::StopLoading,
+                      const EditorViews& views = {});
 
 // What keeps the file at path from loading cleanly: the unknown-configuration message (no section and
 // key), or the first value its field refuses; nothing when every value loads. Messages go nowhere.

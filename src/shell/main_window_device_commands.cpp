@@ -147,7 +147,7 @@ void Tfrm_main::UpdateDevicePanel() {
   lbl_nDisc->setVisible(!connected);
   if (!connected) return;
   const KT_TABLE* deviceInfo = database_ ? database_->deviceInfo.get() : nullptr;
-  lbl_vType->setText(QString::fromStdString(SelectedConfiguration().Name));
+  lbl_vType->setText(QString::fromStdString(Configuration().Name));
   lbl_vSoftVer->setText(QString::fromStdString(DisplayTextOf(deviceInfo, "SoftVer")));
   lbl_vFreeSpace->setText(QString::number(FreeSpaceMinutes(DisplayTextOf(deviceInfo, "FreeSpaceBytes"))) +
                           QStringLiteral(" мин."));

@@ -76,7 +76,7 @@ TEST(ConfigurationCheck, FindingsComeInTreeOrderWithRussianMessages) {
 
 TEST(ConfigurationCheck, FreshDatabaseHasNoFindings) {
   LintFolder folder;
-  const auto database = AssembleDatabase(folder.Path() / "fresh.qcf", SelectedConfiguration());
+  const auto database = AssembleDatabase(folder.Path() / "fresh.qcf", DefaultConfiguration());
   CheckOptions options;
   options.deviceFreeBytes = 0;
   EXPECT_TRUE(CheckConfiguration(*database, options).empty());

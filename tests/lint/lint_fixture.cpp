@@ -43,7 +43,7 @@ LintFolder::~LintFolder() {
 }
 
 std::unique_ptr<Database> DatabaseWith(const fs::path& file, const FieldValues& values) {
-  auto database = AssembleDatabase(file, SelectedConfiguration());
+  auto database = AssembleDatabase(file, DefaultConfiguration());
   for (const auto& [table, key, text] : values) {
     KT_TABLE* t = database->FindTable(table);
     KT_RECORD* record = t ? t->FindRecord(key) : nullptr;

@@ -201,7 +201,7 @@ TEST(IniDocument, AFileInUtf8IsTakenInAsCodePage1251) {
       {"[S]\nDesc='\xCC\xE5\xED\xFE'\n", false, "'Меню'", 0},     // code page 1251
       {"[S]\nDesc=plain\n", false, "plain", 0},                   // ASCII is both
       {"[S]\nDesc='Меню 中 ✓'\n", true, "'Меню ? ?'", 2},         // not in 1251
-      {"\xEF\xBB\xBF[S]\nDesc='\xCC\xE5'\n", true, "'?\?'", 2},    // a mark on 1251 bytes
+      {"\xEF\xBB\xBF[S]\nDesc='\xCC\xE5'\n", true, "'?\?'", 2},   // a mark on 1251 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

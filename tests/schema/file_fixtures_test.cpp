@@ -120,7 +120,6 @@ class FileFixtures : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("quillon-fixtures-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    SelectConfiguration(DeviceConfigurations().front().ConfigID);
   }
   void TearDown() override {
     fs::permissions(dir, fs::perms::all, fs::perm_options::add);

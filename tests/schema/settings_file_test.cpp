@@ -70,7 +70,6 @@ class SettingsFile : public ::testing::Test {
     std::random_device random;
     dir = fs::temp_directory_path() / ("quillon-schema-" + std::to_string(random()));
     fs::create_directories(dir);
-    SelectConfiguration(BuiltIn().ConfigID);
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -167,7 +167,7 @@ int RunNew(const Command& self, std::vector<std::string> args) {
               << " already exists; nothing was written (--force writes a fresh database over it)\n";
     return kFileError;
   }
-  std::unique_ptr<Database> database = AssembleDatabase(path, SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase(path, DefaultConfiguration());
   // The database starts in its own messages folder, so the save neither empties nor fills it: voice
   // files already there stay as they are.
   database->messagesFolder = MessagesFolderOf(path);
