@@ -39,7 +39,7 @@ bool Connect(ConsoleSession& session, PortLocator& locator, const std::string& p
   for (;;) {
     std::string payload;
     outcome = ReadObject(session, infoTable, payload);
-    if (outcome == DialogOutcome::doCancelled || outcome == DialogOutcome::doAbort) return false;
+    if (EndsRun(outcome)) return false;
     if (outcome == DialogOutcome::doDone) {
       if (applyInfo) applyInfo(payload);
       return true;

@@ -14,7 +14,7 @@ constexpr int kObjectTimeoutMs = 1000;
 constexpr int kFileTimeoutMs = 5000;
 constexpr int kRunsBeforeAsking = 3;
 
-int Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
+TransferResult Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
   session.SendText(command);
   CommandReply reply = session.WaitForReply();
   if (payload) *payload = reply.code == trOk ? FromDeviceText(reply.payload) : std::string();
@@ -29,21 +29,28 @@ struct WrapperRule {
 };
 
 DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const WrapperRule& rule,
-                         const std::function<int()>& exchange) {
+                         const std::function<TransferResult()>& exchange) {
   session.timeoutMs = rule.timeoutMs;
   session.PurgeInput();
   const bool fileCommand = rule.kind == CommandKind::File;
-  int code = trTimeout;
+  TransferResult code = trTimeout;
   for (int run = 0; run < kRunsBeforeAsking; ++run) {
     code = exchange();
-    if (code == trOk || code == trCancelled || (fileCommand && code == trTransferInterrupted)) break;
+    if (code == trOk || code == trCancelled || code == trLineLost || (fileCommand && code == trTransferInterrupted)) {
+      break;
+    }
   }
   if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
+  if (code == trLineLost) {
+    session.Prompt().ShowError(session.LineLostText());
+    return DialogOutcome::doLineLost;
+  }
   if (code == trCancelled || (fileCommand && code == trTransferInterrupted)) {
     session.Prompt().ShowMessage("Передача прервана пользователем");
     return DialogOutcome::doCancelled;
   }
-  const std::string message = table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind);
+  const std::string message =
+      table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind, session.LastDeviceError());
   switch (session.Prompt().ShowErrorAbortRetryIgnore(message)) {
     case ModalResult::Abort:
       return DialogOutcome::doAbort;
@@ -56,23 +63,23 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
 
 }  // namespace
 
-int CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
+TransferResult CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
   return Exchange(session, " geto " + ToDeviceText(objectCode) + " ", &payload);
 }
 
-int CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {
+TransferResult CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {
   return Exchange(session, " seto " + ToDeviceText(objectCode) + " " + ToDeviceText(deviceLine) + " ", nullptr);
 }
 
-int CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload) {
+TransferResult CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload) {
   return Exchange(session, " getp " + ToDeviceText(fieldAddress) + " ", &payload);
 }
 
-int CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
+TransferResult CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
   return Exchange(session, " del " + ToDeviceText(fieldAddress) + " ", nullptr);
 }
 
-std::string ResultMessage(int code, TransferDirection direction, CommandKind kind) {
+std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError) {
   const bool reading = direction == TransferDirection::Reading;
   switch (code) {
     case trDeviceTimeout:
@@ -83,6 +90,10 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
       return "Неверное значение поля";
     case trTimeout:
       return "Нет ответа от устройства";
+    case trLineLost:
+      return LineLostMessage({});
+    case trUnknownDeviceError:
+      return "Неизвестная ошибка устройства " + std::to_string(deviceError);
     default:
       break;
   }
@@ -104,7 +115,7 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
         break;
     }
   }
-  return "Ошибка " + std::to_string(code);
+  return "Ошибка " + std::to_string(ResultNumber(code));
 }
 
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload) {

@@ -107,11 +107,22 @@ class ReceiveTarget {
   std::ofstream file_;
 };
 
-int FailReceive(ConsoleSession& session, ReceiveTarget& target, int code) {
+TransferResult FailReceive(ConsoleSession& session, ReceiveTarget& target, TransferResult code) {
   SendCancel(session);
   session.PurgeInput();
   target.Close();
   return code;
+}
+
+// A block whose wait failed: a time-out is the block's own fault; Stop or a lost line ends the wait.
+ReceivedBlock EndedBlock(ReceivedBlock& block, TransferResult waited, BlockResult onTimeout) {
+  if (waited == trTimeout) {
+    block.result = onTimeout;
+  } else {
+    block.result = brWaitEnded;
+    block.waitResult = waited;
+  }
+  return block;
 }
 
 }  // namespace
@@ -127,7 +138,7 @@ std::uint16_t Crc16Xmodem(std::string_view data) {
   return Crc16Step(crc, 0);
 }
 
-int SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock) {
+TransferResult SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock) {
   const std::size_t length = longBlock ? kLongBlock : kShortBlock;
   std::string payload(data.substr(0, length));
   payload.resize(length, '\0');
@@ -144,7 +155,7 @@ int SendBlock(ConsoleSession& session, std::string_view data, int number, bool l
     session.SendText(frame);
     for (;;) {
       std::uint8_t answer = 0;
-      if (const int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
+      if (const TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
       if (answer == kACK) return trOk;
       if (answer == kCAN) return trTransferInterrupted;
       if (answer == kNAK) break;
@@ -156,9 +167,8 @@ int SendBlock(ConsoleSession& session, std::string_view data, int number, bool l
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   ReceivedBlock block;
   std::uint8_t byte = 0;
-  if (const int waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
-    block.result = waited == trCancelled ? trCancelled : brNoHeader;
-    return block;
+  if (const TransferResult waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
+    return EndedBlock(block, waited, brNoHeader);
   }
   switch (byte) {
     case kSOH:
@@ -180,9 +190,8 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   std::uint8_t number = 0;
   std::uint8_t complement = 0;
   for (std::uint8_t* target : {&number, &complement}) {
-    if (const int waited = session.ReadByte(kByteWaitMs, *target); waited != trOk) {
-      block.result = waited == trCancelled ? trCancelled : brTimeout;
-      return block;
+    if (const TransferResult waited = session.ReadByte(kByteWaitMs, *target); waited != trOk) {
+      return EndedBlock(block, waited, brTimeout);
     }
   }
   const bool intact = number == static_cast<std::uint8_t>(255 - complement);
@@ -195,9 +204,8 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   block.data.reserve(length);
   std::uint16_t crc = 0;
   for (std::size_t i = 0; i < length + 2; ++i) {
-    if (const int waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
-      block.result = waited == trCancelled ? trCancelled : brTimeout;
-      return block;
+    if (const TransferResult waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
+      return EndedBlock(block, waited, brTimeout);
     }
     crc = Crc16Step(crc, byte);
     if (i < length) block.data += static_cast<char>(byte);
@@ -216,7 +224,7 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   return block;
 }
 
-int YmodemSend(ConsoleSession& session, const std::string& path) {
+TransferResult YmodemSend(ConsoleSession& session, const std::string& path) {
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -224,20 +232,22 @@ int YmodemSend(ConsoleSession& session, const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
   session.Report().SetStatusText(1, FileProgressText(name, std::to_string(size) + " байт"));
 
-  auto fail = [&](int code) {
+  auto fail = [&](TransferResult code) {
     file.close();
     SendCancel(session);
     return code;
   };
 
-  if (int sent = SendBlock(session, HeaderBlock(ToDeviceText(name), size), 0, false); sent != trOk) return fail(sent);
+  if (TransferResult sent = SendBlock(session, HeaderBlock(ToDeviceText(name), size), 0, false); sent != trOk)
+    return fail(sent);
   const std::uintmax_t blocks = (size + kLongBlock - 1) / kLongBlock;
   std::string buffer(kLongBlock, '\0');
   for (std::uintmax_t i = 1; i <= blocks; ++i) {
     std::fill(buffer.begin(), buffer.end(), '\0');
     file.read(buffer.data(), static_cast<std::streamsize>(kLongBlock));
     if (file.bad()) return fail(trNoFile);
-    if (int sent = SendBlock(session, buffer, static_cast<int>(i % 256), true); sent != trOk) return fail(sent);
+    if (TransferResult sent = SendBlock(session, buffer, static_cast<int>(i % 256), true); sent != trOk)
+      return fail(sent);
     ShowTransferProgress(session, name, static_cast<int>(std::min<std::uintmax_t>(100, i * kLongBlock * 100 / size)));
   }
 
@@ -248,21 +258,21 @@ int YmodemSend(ConsoleSession& session, const std::string& path) {
     // After the header of an empty file the receiver's request for data is still on its way; it is no
     // answer to the EOT.
     do {
-      if (int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
+      if (TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
     } while (answer == kCRC && blocks == 0 && attempt == 0);
     acknowledged = answer == kACK;
   }
   if (!acknowledged) return fail(trTooManyFailures);
 
   std::uint8_t request = 0;
-  if (int waited = session.ReadByte(kAnswerWaitMs, request); waited != trOk) return fail(waited);
+  if (TransferResult waited = session.ReadByte(kAnswerWaitMs, request); waited != trOk) return fail(waited);
   if (request != kCRC) return fail(trTimeout);
-  if (int sent = SendBlock(session, {}, 0, false); sent != trOk) return fail(sent);
+  if (TransferResult sent = SendBlock(session, {}, 0, false); sent != trOk) return fail(sent);
   file.close();
   return trOk;
 }
 
-int YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName) {
+TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName) {
   fileName.clear();
   ReceiveTarget target;
   session.PurgeInput();
@@ -280,7 +290,7 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
       return trOk;
     }
     if (header.result == brCancel) return FailReceive(session, target, trTransferInterrupted);
-    if (header.result == trCancelled) return FailReceive(session, target, trCancelled);
+    if (header.result == brWaitEnded) return FailReceive(session, target, header.waitResult);
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
       if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
       session.SendByte(kNAK);
@@ -344,8 +354,8 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
       }
       case brCancel:
         return FailReceive(session, target, trTransferInterrupted);
-      case trCancelled:
-        return FailReceive(session, target, trCancelled);
+      case brWaitEnded:
+        return FailReceive(session, target, block.waitResult);
       case brNoHeader:
       case brBadHeader:
       case brTimeout:
@@ -355,8 +365,6 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
         // Line noise in front of a header: let it pass before asking for the block again.
         if (block.result == brBadHeader) session.PurgeInput();
         session.SendByte(kNAK);
-        break;
-      default:
         break;
     }
   }
