@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "devicelink/device_text.h"
+#include "devicelink/reply_parser.h"
 #include "devicelink/ymodem.h"
 #include "model/text.h"
 
@@ -51,8 +52,14 @@ TransferResult CmdUl(ConsoleSession& session, const std::string& fieldAddress, c
   session.SendText(" ul " + ToDeviceText(fieldAddress) + " ");
   if (const TransferResult waited = session.WaitForAnyText({"C"}); waited != trOk) return waited;
   session.PurgeInput();
-  const TransferResult sent = YmodemSend(session, converted.string());
+  std::string earlyReply;
+  const TransferResult sent = YmodemSend(session, converted.string(), &earlyReply);
   if (sent == trCancelled || sent == trLineLost) return sent;
+  // The closing ACK was lost but the device answered: its answer is the upload's result.
+  if (!earlyReply.empty()) {
+    const int number = ParseReply(earlyReply).code;
+    return number == 0 ? trOk : DeviceErrorResult(number);
+  }
   return ReplyAfterTransfer(session, sent);
 }
 

@@ -94,6 +94,8 @@ std::string ResultMessage(TransferResult code, TransferDirection direction, Comm
       return LineLostMessage({});
     case trUnknownDeviceError:
       return "Неизвестная ошибка устройства " + std::to_string(deviceError);
+    case trBadReply:
+      return "Ответ устройства искажён (помехи на линии)";
     default:
       break;
   }
@@ -121,6 +123,18 @@ std::string ResultMessage(TransferResult code, TransferDirection direction, Comm
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload) {
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false},
                     [&] { return CmdGeto(session, table.GetValue(), payload); });
+}
+
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
+    TransferResult code = CmdGeto(session, table.GetValue(), payload);
+    if (code == trOk && !table.CheckDeviceLine(payload)) {
+      payload.clear();
+      session.PurgeInput();
+      code = trBadReply;
+    }
+    return code;
+  });
 }
 
 DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,

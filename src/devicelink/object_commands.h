@@ -11,6 +11,7 @@
 
 #include "devicelink/console_session.h"
 #include "devicelink/result_codes.h"
+#include "model/kt_table.h"
 #include "model/kt_type.h"
 
 namespace quillon {
@@ -33,6 +34,10 @@ std::string ResultMessage(TransferResult code, TransferDirection direction, Comm
 // description shown in the message. Stop ends with doCancelled and a lost line with doLineLost (the
 // message shown once, no further run).
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload);
+// ReadObject for a table whose reply is checked before it is taken: a reply that is not exactly a
+// device line of the table counts as a failed run (input purged, the request repeated), so a reply
+// damaged on the line never reaches the table.
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload);
 DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
                               std::string& payload);
 DialogOutcome WriteObject(ConsoleSession& session, const KT_TYPE& table, const std::string& deviceLine);

@@ -32,6 +32,9 @@ enum class TransferResult : int {
   // until it is opened again, so nothing retries.
   trLineLost = 106,
   trUnknownDeviceError = 107,  // "ERR n" with n of 100 or more
+  // A reply that is not a line of the table asked for (a field missing, shifted or refused): the line
+  // damaged it, since the console carries no checksum.
+  trBadReply = 108,
 };
 using enum TransferResult;
 

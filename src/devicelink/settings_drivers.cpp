@@ -41,7 +41,7 @@ int SettingsTransfer::ReadSettings() {
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
     std::string payload;
-    const ItemStep step = RunItem([&] { return ReadObject(session_, table, payload); });
+    const ItemStep step = RunItem([&] { return ReadTable(session_, table, payload); });
     if (step == ItemStep::EndRun) break;
     if (step == ItemStep::Skipped) {
       report.SetEntryStatus(i, kEntryFailed);

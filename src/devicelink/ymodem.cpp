@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "devicelink/device_text.h"
+#include "devicelink/reply_parser.h"
 
 namespace quillon {
 namespace {
@@ -14,6 +15,11 @@ namespace {
 constexpr int kAnswerWaitMs = 5000;
 constexpr int kByteWaitMs = 1000;
 constexpr int kMaxTries = 10;
+// A sender that ends a file sends EOT and then waits for our answer, so a true EOT is followed by
+// silence. Bytes right behind it mean it was the number of a block whose header byte was lost.
+constexpr int kEotQuietMs = 100;
+// A line is taken as calm again after this long without a byte.
+constexpr int kQuietMs = 100;
 
 constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
   std::array<std::uint16_t, 256> table{};
@@ -67,6 +73,21 @@ void DiscardRestOfBlock(ConsoleSession& session, std::size_t remaining) {
   session.PurgeInput();
 }
 
+// Lets a damaged block pass: reads until the line has been quiet for a moment (at most a block's worth
+// and a little more, so a chattering line cannot hold us), then purges. The sender's repetition after
+// our NAK then starts on a clean line instead of behind the tail of the damaged block.
+// Returns trCancelled when the user stopped, trLineLost when the line went away, else trOk.
+TransferResult LetBlockPass(ConsoleSession& session) {
+  std::uint8_t byte = 0;
+  for (std::size_t i = 0; i < kLongBlock + 8; ++i) {
+    const TransferResult waited = session.ReadByte(kQuietMs, byte);
+    if (waited == trCancelled || waited == trLineLost) return waited;
+    if (waited != trOk) break;
+  }
+  session.PurgeInput();
+  return trOk;
+}
+
 struct FileHeader {
   std::string deviceName;
   std::optional<std::uintmax_t> size;  // none when the sender did not give one
@@ -114,9 +135,10 @@ TransferResult FailReceive(ConsoleSession& session, ReceiveTarget& target, Trans
   return code;
 }
 
-// A block whose wait failed: a time-out is the block's own fault; Stop or a lost line ends the wait.
+// A block whose wait failed: a time-out (or a damaged block let pass) is the block's own fault; Stop or a
+// lost line ends the wait.
 ReceivedBlock EndedBlock(ReceivedBlock& block, TransferResult waited, BlockResult onTimeout) {
-  if (waited == trTimeout) {
+  if (waited == trTimeout || waited == trOk) {
     block.result = onTimeout;
   } else {
     block.result = brWaitEnded;
@@ -164,6 +186,39 @@ TransferResult SendBlock(ConsoleSession& session, std::string_view data, int num
   return trTooManyFailures;
 }
 
+namespace {
+
+// The empty block that closes the batch. Its ACK can be lost while the device, done with the transfer,
+// already answers on its console; the bytes of that answer then arrive in place of the ACK. They are
+// collected up to the prompt and handed back in consoleReply, so that the device's own answer decides
+// instead of a wait that ends by time-out.
+TransferResult SendClosingBlock(ConsoleSession& session, std::string* consoleReply) {
+  std::string frame;
+  frame += static_cast<char>(kSOH);
+  frame += '\0';
+  frame += static_cast<char>(0xFF);
+  frame += std::string(kShortBlock + 2, '\0');  // the CRC of zeros is zero
+  std::string text;
+  for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+    session.SendText(frame);
+    for (;;) {
+      std::uint8_t answer = 0;
+      if (const TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
+      if (answer == kACK) return trOk;
+      if (answer == kCAN) return trTransferInterrupted;
+      if (answer == kNAK) break;
+      text += static_cast<char>(answer);
+      if (consoleReply && ParseReply(text).complete) {
+        *consoleReply = text;
+        return trOk;
+      }
+    }
+  }
+  return trTooManyFailures;
+}
+
+}  // namespace
+
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   ReceivedBlock block;
   std::uint8_t byte = 0;
@@ -177,14 +232,24 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
       block.longBlock = true;
       break;
     case kEOT:
-      block.result = brEnd;
+    case kCAN: {
+      // Block numbers 4 and 24 (and every 256th after them) are these bytes too: only an EOT that
+      // stands alone, or two CANs in a row, end the transfer.
+      const bool eot = byte == kEOT;
+      std::uint8_t next = 0;
+      const TransferResult waited = session.ReadByte(eot ? kEotQuietMs : kByteWaitMs, next);
+      if (waited == trCancelled || waited == trLineLost) return EndedBlock(block, waited, brBadHeader);
+      if (eot && waited != trOk) {
+        block.result = brEnd;
+      } else if (!eot && waited == trOk && next == kCAN) {
+        block.result = brCancel;
+      } else {
+        return EndedBlock(block, LetBlockPass(session), brBadHeader);
+      }
       return block;
-    case kCAN:
-      block.result = brCancel;
-      return block;
+    }
     default:
-      block.result = brBadHeader;
-      return block;
+      return EndedBlock(block, LetBlockPass(session), brBadHeader);
   }
   const std::size_t length = block.longBlock ? kLongBlock : kShortBlock;
   std::uint8_t number = 0;
@@ -224,7 +289,8 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   return block;
 }
 
-TransferResult YmodemSend(ConsoleSession& session, const std::string& path) {
+TransferResult YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply) {
+  if (consoleReply) consoleReply->clear();
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -267,7 +333,7 @@ TransferResult YmodemSend(ConsoleSession& session, const std::string& path) {
   std::uint8_t request = 0;
   if (TransferResult waited = session.ReadByte(kAnswerWaitMs, request); waited != trOk) return fail(waited);
   if (request != kCRC) return fail(trTimeout);
-  if (TransferResult sent = SendBlock(session, {}, 0, false); sent != trOk) return fail(sent);
+  if (TransferResult sent = SendClosingBlock(session, consoleReply); sent != trOk) return fail(sent);
   file.close();
   return trOk;
 }
@@ -291,10 +357,10 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
     }
     if (header.result == brCancel) return FailReceive(session, target, trTransferInterrupted);
     if (header.result == brWaitEnded) return FailReceive(session, target, header.waitResult);
+    // Both counts run over the whole wait for the header, so it ends after at most twenty tries.
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
       if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
       session.SendByte(kNAK);
-      requests = 0;
     } else if (++requests >= kMaxTries) {
       return FailReceive(session, target, trFileTimeout);
     }
@@ -314,11 +380,17 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
   session.SendByte(kACK);
   session.SendByte(kCRC);
 
-  // The data blocks.
+  // The data blocks. Every answer that brings no new block counts towards the limit, repeats included,
+  // so no sender and no line can keep the receiver waiting without end.
   int expected = 1;
   failures = 0;
   std::uintmax_t received = 0;
   bool anyData = false;
+  auto refuse = [&]() -> std::optional<TransferResult> {
+    if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
+    session.SendByte(kNAK);
+    return std::nullopt;
+  };
   for (;;) {
     ReceivedBlock block = ReceiveBlock(session, expected);
     switch (block.result) {
@@ -340,10 +412,16 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
       }
       case brRepeated:
         // The sender missed our ACK; when that was the header's, it also waits for the request again.
+        if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
         session.SendByte(kACK);
         if (!anyData) session.SendByte(kCRC);
         break;
       case brEnd: {
+        // An end before the announced size is a damaged block, not a short file.
+        if (file.size && received < *file.size) {
+          if (auto failed = refuse()) return *failed;
+          break;
+        }
         session.SendByte(kACK);
         session.SendByte(kCRC);
         ReceiveBlock(session, 0);
@@ -361,10 +439,7 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
       case brTimeout:
       case brBadNumber:
       case brBadCrc:
-        if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
-        // Line noise in front of a header: let it pass before asking for the block again.
-        if (block.result == brBadHeader) session.PurgeInput();
-        session.SendByte(kNAK);
+        if (auto failed = refuse()) return *failed;
         break;
     }
   }

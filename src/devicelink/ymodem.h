@@ -44,8 +44,10 @@ struct ReceivedBlock {
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected);
 
 // Sends the file at path (UTF-8) as a one-file batch: trOk, trTooManyFailures, trTransferInterrupted,
-// trTimeout, trCancelled, trLineLost or trNoFile (cannot open it).
-TransferResult YmodemSend(ConsoleSession& session, const std::string& path);
+// trTimeout, trCancelled, trLineLost or trNoFile (cannot open it). When the device's console reply (up
+// to its prompt) came in place of the closing block's ACK, it is stored in consoleReply (when given) and
+// the result is trOk; otherwise consoleReply is left empty.
+TransferResult YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply = nullptr);
 // Receives one file into folder (UTF-8): trOk, trFileTimeout, trFileBlock (unacceptable file name),
 // trTooManyFailures, trTransferInterrupted, trCancelled, trLineLost or trConvertFailed (cannot write the
 // file). fileName is the received name (UTF-8), empty when the batch held no file.

@@ -83,6 +83,16 @@ bool KT_ACTION::SetName(const std::string& text) {
   return true;
 }
 
+bool KT_ACTION::Accepts(const std::string& text) const {
+  const std::string& candidate = text.empty() ? defaultValue : text;
+  const KT_RECORD* action = catalogue ? catalogue->FindCode(candidate.substr(0, 2)) : nullptr;
+  if (!action) return false;
+  const std::string argumentText = candidate.size() > 2 ? candidate.substr(2) : std::string();
+  const std::unique_ptr<KT_CODE> argument = NewArgument(*action);
+  if (!argument) return argumentText.empty();
+  return argument->Accepts(argumentText);
+}
+
 bool KT_ACTION::SetValue(const std::string& text) {
   const std::string& candidate = text.empty() ? defaultValue : text;
   const KT_RECORD* action = catalogue ? catalogue->FindCode(candidate.substr(0, 2)) : nullptr;

@@ -51,6 +51,7 @@ class KT_ACTION : public KT_TYPE {
   // that takes none, raises rangeError; a rejected argument raises its own error. Either way the action
   // and its argument stay as they were. A code of the selected action sets only the argument.
   bool SetValue(const std::string& text) override;
+  bool Accepts(const std::string& text) const override;
   // Selects the action with this key; false when it is already selected, rangeError when unknown. A new
   // argument starts with the default of the catalogue's template.
   bool SetName(const std::string& text) override;

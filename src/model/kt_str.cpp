@@ -32,6 +32,10 @@ bool KT_STR::SetValue(const std::string& text) {
   return true;
 }
 
+bool KT_STR::Accepts(const std::string& text) const {
+  return KT_TYPE::Accepts(RemoveChar(text, '\''));
+}
+
 std::string KT_STR::GetDisplayText() const {
   return RemoveChar(value, '\'');
 }

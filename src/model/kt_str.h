@@ -14,6 +14,7 @@ class KT_STR : public KT_TYPE {
   bool Validate(const std::string& text) override;
   // Drops every quote, then stores the text between quotes; an empty text is stored as "''".
   bool SetValue(const std::string& text) override;
+  bool Accepts(const std::string& text) const override;
   std::string GetDisplayText() const override;
   std::string GetValue() const override;
   bool AcceptKey(char32_t ch, const std::string& currentText) const override;

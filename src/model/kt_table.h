@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,16 @@ class KT_TABLE : public KT_TYPE {
   // Sets every record, through the tracked setter, from one device reply line. A rejected token is
   // reported by the record and the remaining records are still set.
   virtual void ParseDeviceLine(const std::string& text);
+  // Whether text is exactly a device line of this table: one field for every record in order, single
+  // blanks between them, each with its field's syntax (a quoted text, a voice file in braces, or a word
+  // holding neither), nothing left over, and every value one its record accepts. Changes and shows
+  // nothing. A reply from a damaged line that fails this must not be applied: a lost blank or quote
+  // shifts every field after it. problem, when given, receives the first difference found.
+  bool CheckDeviceLine(const std::string& text, std::string* problem = nullptr) const;
+  // The line a device reply would be written as: the reply's fields without its voice files, each
+  // followed by a blank, as BuildDeviceLine gives it; nothing when the reply fails CheckDeviceLine. A
+  // write is confirmed by reading the table back and comparing this with what was sent.
+  std::optional<std::string> WritableFieldsOf(const std::string& text) const;
   // Each record's GetValue followed by a blank, voice files left out (they travel as files).
   virtual std::string BuildDeviceLine() const;
   // Values under their record names in this table's section; each sub-table writes "isVisible" in its
@@ -108,6 +119,9 @@ class KT_TABLE : public KT_TYPE {
   void SetEditorPage(TableEditorPage* page) { editorPage_ = page; }
 
  protected:
+  // The fields of a reply exactly as they stand (quotes and braces kept), one for every record; nothing
+  // when the reply is not exactly a line of this table (see CheckDeviceLine).
+  std::optional<std::vector<std::string>> SplitDeviceLine(const std::string& text, std::string* problem) const;
   // For tables whose caption follows their content: tells the observer to show GetDescription again.
   void RefreshTreeCaption();
   TreeObserver* Observer() const { return inTree_ ? observer_ : nullptr; }

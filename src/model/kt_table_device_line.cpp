@@ -63,6 +63,69 @@ std::string KT_TABLE::BuildDeviceLine() const {
   return line;
 }
 
+bool KT_TABLE::CheckDeviceLine(const std::string& text, std::string* problem) const {
+  return SplitDeviceLine(text, problem).has_value();
+}
+
+std::optional<std::string> KT_TABLE::WritableFieldsOf(const std::string& text) const {
+  const std::optional<std::vector<std::string>> fields = SplitDeviceLine(text, nullptr);
+  if (!fields) return std::nullopt;
+  std::string line;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (!IsExactly(records_[i].record->Value(), typeid(KT_FILE))) line += (*fields)[i] + " ";
+  }
+  return line;
+}
+
+std::optional<std::vector<std::string>> KT_TABLE::SplitDeviceLine(const std::string& text, std::string* problem) const {
+  std::vector<std::string> fields;
+  auto refuse = [&](const Entry* entry, const std::string& why) -> std::optional<std::vector<std::string>> {
+    if (problem) *problem = (entry ? entry->record->Name() + ": " : std::string()) + why;
+    return std::nullopt;
+  };
+  std::string rest = text;
+  TrimBlanks(rest);
+  bool first = true;
+  for (const Entry& entry : records_) {
+    if (!first) {
+      if (rest.size() < 2 || rest[0] != ' ' || rest[1] == ' ') return refuse(&entry, "поле отсутствует");
+      rest.erase(0, 1);
+    }
+    first = false;
+    const KT_TYPE& value = entry.record->Value();
+    std::string token;
+    if (IsExactly(value, typeid(KT_FILE)) || IsExactly(value, typeid(KT_STR))) {
+      const bool file = IsExactly(value, typeid(KT_FILE));
+      const char open = file ? '{' : '\'';
+      const char close = file ? '}' : '\'';
+      const std::size_t end = rest.empty() || rest[0] != open ? std::string::npos : rest.find(close, 1);
+      if (end == std::string::npos) return refuse(&entry, "неверный формат поля");
+      fields.push_back(rest.substr(0, end + 1));
+      token = rest.substr(1, end - 1);
+      rest.erase(0, end + 1);
+      if (!rest.empty() && rest[0] != ' ') return refuse(&entry, "неверный формат поля");
+      if (file && !token.empty()) {
+        // code:name.ext:size
+        const std::size_t colon = token.find(':');
+        const std::size_t last = token.rfind(':');
+        if (colon == std::string::npos || last == colon || token.find_first_of("{'", 0) != std::string::npos) {
+          return refuse(&entry, "неверный формат поля");
+        }
+        token = LocalVoiceFileName(token);
+      }
+    } else {
+      token = TakeWord(rest);
+      if (token.empty() || token.find_first_of("'{}") != std::string::npos) {
+        return refuse(&entry, "неверный формат поля");
+      }
+      fields.push_back(token);
+    }
+    if (!value.Accepts(token)) return refuse(&entry, "недопустимое значение " + token);
+  }
+  if (!rest.empty()) return refuse(nullptr, "лишние поля");
+  return fields;
+}
+
 void KT_TABLE::ParseDeviceLine(const std::string& text) {
   std::string rest = text;
   for (const Entry& entry : records_) {

@@ -106,12 +106,31 @@ bool KT_TIME::Validate(const std::string& text) {
   return true;
 }
 
+namespace {
+
+std::string TimeShown(const std::string& text) {
+  return HasChar(text, ':') ? text : InsertChars(text, 2, ":");
+}
+
+std::string DayShown(const std::string& text) {
+  return HasChar(text, '.') ? text : InsertChars(text, 2, ".");
+}
+
+std::string DateShown(const std::string& text) {
+  return HasChar(text, '.') ? text : InsertChars(InsertChars(text, 2, "."), 5, ".20");
+}
+
+}  // namespace
+
 bool KT_TIME::SetValue(const std::string& text) {
-  std::string shown = text.empty() ? defaultValue : text;
-  if (!HasChar(shown, ':')) shown = InsertChars(shown, 2, ":");
+  const std::string shown = TimeShown(text.empty() ? defaultValue : text);
   if (!Validate(shown)) return false;
   value = ToStored(shown, kTimeShape);
   return true;
+}
+
+bool KT_TIME::Accepts(const std::string& text) const {
+  return KT_TYPE::Accepts(TimeShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_TIME::GetDisplayText() const {
@@ -150,11 +169,14 @@ bool KT_DATE_NOYEAR::Validate(const std::string& text) {
 }
 
 bool KT_DATE_NOYEAR::SetValue(const std::string& text) {
-  std::string shown = text.empty() ? defaultValue : text;
-  if (!HasChar(shown, '.')) shown = InsertChars(shown, 2, ".");
+  const std::string shown = DayShown(text.empty() ? defaultValue : text);
   if (!Validate(shown)) return false;
   value = ToStored(shown, kDayShape);
   return true;
+}
+
+bool KT_DATE_NOYEAR::Accepts(const std::string& text) const {
+  return KT_TYPE::Accepts(DayShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_DATE_NOYEAR::GetDisplayText() const {
@@ -196,11 +218,14 @@ bool KT_DATE::Validate(const std::string& text) {
 }
 
 bool KT_DATE::SetValue(const std::string& text) {
-  std::string shown = text.empty() ? defaultValue : text;
-  if (!HasChar(shown, '.')) shown = InsertChars(InsertChars(shown, 2, "."), 5, ".20");
+  const std::string shown = DateShown(text.empty() ? defaultValue : text);
   if (!Validate(shown)) return false;
   value = ToStored(shown, kDateShape);
   return true;
+}
+
+bool KT_DATE::Accepts(const std::string& text) const {
+  return KT_TYPE::Accepts(DateShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_DATE::GetDisplayText() const {

@@ -18,6 +18,7 @@ class KT_TIME : public KT_TYPE {
   bool Validate(const std::string& text) override;
   // Takes hhmm or hh:mm.
   bool SetValue(const std::string& text) override;
+  bool Accepts(const std::string& text) const override;
   std::string GetDisplayText() const override;
   std::string GetValue() const override;
   bool AcceptKey(char32_t ch, const std::string& currentText) const override;
@@ -32,6 +33,7 @@ class KT_DATE_NOYEAR : public KT_TYPE {
   bool Validate(const std::string& text) override;
   // Takes ddmm or dd.mm.
   bool SetValue(const std::string& text) override;
+  bool Accepts(const std::string& text) const override;
   std::string GetDisplayText() const override;
   std::string GetValue() const override;
   bool AcceptKey(char32_t ch, const std::string& currentText) const override;
@@ -46,6 +48,7 @@ class KT_DATE : public KT_TYPE {
   bool Validate(const std::string& text) override;
   // Takes ddmmyy or dd.mm.20yy.
   bool SetValue(const std::string& text) override;
+  bool Accepts(const std::string& text) const override;
   std::string GetDisplayText() const override;
   std::string GetValue() const override;
 };

@@ -1,10 +1,38 @@
 #include "model/kt_type.h"
 
 #include "model/text.h"
+#include "model/user_prompt.h"
 #include "model/value_error.h"
 #include "model/value_text.h"
 
 namespace quillon {
+namespace {
+
+// Takes the messages of a check that must show nothing.
+class QuietPrompt : public UserPrompt {
+ public:
+  void ShowMessage(const std::string&) override {}
+  ModalResult ShowErrorAbortRetryIgnore(const std::string&) override { return ModalResult::Abort; }
+  ModalResult ShowErrorAbortRetry(const std::string&) override { return ModalResult::Abort; }
+  void ShowError(const std::string&) override {}
+  ModalResult ShowQuery(const std::string&) override { return ModalResult::Cancel; }
+  ModalResult ShowQueryAll(const std::string&) override { return ModalResult::Cancel; }
+  std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+bool CheckQuietly(const std::function<bool()>& check) {
+  QuietPrompt quiet;
+  ScopedPrompt scope(quiet);
+  try {
+    return check();
+  } catch (const ValueError&) {
+    return false;
+  }
+}
 
 KT_TYPE::KT_TYPE() = default;
 KT_TYPE::~KT_TYPE() = default;
@@ -26,6 +54,12 @@ bool KT_TYPE::SetValue(const std::string& text) {
   if (!Validate(candidate)) return false;
   value = candidate;
   return true;
+}
+
+bool KT_TYPE::Accepts(const std::string& text) const {
+  const std::string& candidate = text.empty() ? defaultValue : text;
+  // Validate only looks at the text; it is not const because a refusal may be shown.
+  return CheckQuietly([&] { return const_cast<KT_TYPE*>(this)->Validate(candidate); });
 }
 
 bool KT_TYPE::SetName(const std::string& text) {

@@ -5,12 +5,16 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quillon {
 
 class KT_RECORD;
 class KT_TYPE;
+
+// Runs a value check with every message it would show discarded; a ValueError counts as a refusal.
+bool CheckQuietly(const std::function<bool()>& check);
 
 // A dialog that edits one value (the special-combination editor, for instance). The model only points
 // at it; the GUI owns it. parentControl and context are GUI objects the model passes through untouched.
@@ -39,6 +43,9 @@ class KT_TYPE {
   // An empty text stands for defaultValue. Stores the text when Validate accepts it; a ValueError
   // from Validate passes to the caller.
   virtual bool SetValue(const std::string& text);
+  // Whether SetValue would take the text; changes nothing and shows nothing (a device reply is checked
+  // whole before any of it is applied).
+  virtual bool Accepts(const std::string& text) const;
   virtual bool SetName(const std::string& text);
   virtual void SetDescription(const std::string& text);
   virtual bool SetInt(long long n);

@@ -1,5 +1,7 @@
 #include "platform/device_port_locator.h"
 
+#include <filesystem>
+
 #include "platform/usb_port_finder.h"
 
 namespace quillon {
@@ -13,7 +15,13 @@ DevicePortLocator::DevicePortLocator(int configId, int comPort, std::string expl
 
 std::string DevicePortLocator::ChooseDevicePort() {
   if (!explicitPath_.empty()) return explicitPath_;
-  return IsUsb() ? FindUsbPort() : ComPortPath(comPort_);
+  return IsUsb() ? quillon::FindUsbPort() : ComPortPath(comPort_);
+}
+
+std::string DevicePortLocator::FindUsbPort() {
+  if (explicitPath_.empty()) return quillon::FindUsbPort();
+  std::error_code error;
+  return std::filesystem::exists(explicitPath_, error) ? explicitPath_ : std::string();
 }
 
 bool DevicePortLocator::IsUsb() const {

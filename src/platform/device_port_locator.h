@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "devicelink/connection.h"
+#include "devicelink/device_ports.h"
 
 namespace quillon {
 
 // COM port n as a tty: COM1 is /dev/ttyS0. Empty for n < 1.
 std::string ComPortPath(int number);
 
-class DevicePortLocator final : public PortLocator {
+class DevicePortLocator final : public DevicePorts {
  public:
   // configId decides USB or COM; comPort is the configured COM port number; explicitPath, when not
   // empty, is used as it is.
@@ -19,6 +19,9 @@ class DevicePortLocator final : public PortLocator {
 
   std::string ChooseDevicePort() override;
   bool IsUsb() const override;
+  // The adapter's tty while it is attached; with an explicit path, that path while it exists (a
+  // simulated device's link vanishes while it is off).
+  std::string FindUsbPort() override;
 
  private:
   int configId_;

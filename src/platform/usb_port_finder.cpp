@@ -1,57 +1,41 @@
 #include "platform/usb_port_finder.h"
 
+#include <QSerialPortInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 namespace quillon {
-namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return line;
+bool IsDeviceAdapter(const SerialPortEntry& port) {
+  return port.serial.rfind("OR", 0) == 0 && port.product == "RM72xUSB" && !port.devicePath.empty();
 }
 
-// The USB device a tty belongs to: the nearest ancestor of its device folder that has a vendor id.
-std::optional<fs::path> UsbDeviceOf(const fs::path& ttyEntry) {
-  std::error_code error;
-  fs::path folder = fs::canonical(ttyEntry / "device", error);
-  if (error) return std::nullopt;
-  for (int depth = 0; depth < 6 && folder.has_relative_path(); ++depth, folder = folder.parent_path()) {
-    if (fs::exists(folder / "idVendor", error)) return folder;
+std::vector<SerialPortEntry> ListSerialPorts() {
+  std::vector<SerialPortEntry> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    SerialPortEntry port;
+    port.devicePath = info.systemLocation().toStdString();
+    port.serial = info.serialNumber().toStdString();
+    port.product = info.description().toStdString();
+    port.manufacturer = info.manufacturer().toStdString();
+    if (info.hasVendorIdentifier()) port.vendorId = info.vendorIdentifier();
+    if (info.hasProductIdentifier()) port.productId = info.productIdentifier();
+    ports.push_back(std::move(port));
   }
-  return std::nullopt;
-}
-
-}  // namespace
-
-bool IsDeviceAdapter(const UsbAdapter& adapter) {
-  return adapter.serial.rfind("OR", 0) == 0 && adapter.product == "RM72xUSB" && !adapter.devicePath.empty();
-}
-
-std::vector<UsbAdapter> ListUsbAdapters(const fs::path& sysfsRoot) {
-  std::vector<UsbAdapter> adapters;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(sysfsRoot / "class" / "tty", error)) {
-    const std::optional<fs::path> usb = UsbDeviceOf(entry.path());
-    if (!usb) continue;
-    adapters.push_back(
-        {ReadLine(*usb / "serial"), ReadLine(*usb / "product"), "/dev/" + entry.path().filename().string()});
+  std::sort(ports.begin(), ports.end(),
+            [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.devicePath < b.devicePath; });
+  if (const char* file = std::getenv(kAdapterFileVariable); file && *file) {
+    if (std::optional<SerialPortEntry> simulated = ReadAdapterFile(file)) ports.push_back(std::move(*simulated));
   }
-  std::sort(adapters.begin(), adapters.end(),
-            [](const UsbAdapter& a, const UsbAdapter& b) { return a.devicePath < b.devicePath; });
-  return adapters;
+  return ports;
 }
 
-std::optional<UsbAdapter> ReadAdapterFile(const fs::path& file) {
+std::optional<SerialPortEntry> ReadAdapterFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
-  UsbAdapter adapter;
+  SerialPortEntry port;
+  port.simulated = true;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -59,28 +43,22 @@ std::optional<UsbAdapter> ReadAdapterFile(const fs::path& file) {
     if (equals == std::string::npos) continue;
     const std::string key = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
-    if (key == "serial") adapter.serial = value;
-    if (key == "product") adapter.product = value;
-    if (key == "port") adapter.devicePath = value;
+    if (key == "serial") port.serial = value;
+    if (key == "product") port.product = value;
+    if (key == "port") port.devicePath = value;
   }
-  return adapter;
+  return port;
 }
 
-std::string FindUsbPort(const fs::path& sysfsRoot, const std::string& adapterFile) {
-  for (const UsbAdapter& adapter : ListUsbAdapters(sysfsRoot)) {
-    if (IsDeviceAdapter(adapter)) return adapter.devicePath;
-  }
-  if (!adapterFile.empty()) {
-    if (std::optional<UsbAdapter> simulated = ReadAdapterFile(adapterFile); simulated && IsDeviceAdapter(*simulated)) {
-      return simulated->devicePath;
-    }
+std::string FindUsbPort(const std::vector<SerialPortEntry>& ports) {
+  for (const SerialPortEntry& port : ports) {
+    if (IsDeviceAdapter(port)) return port.devicePath;
   }
   return {};
 }
 
 std::string FindUsbPort() {
-  const char* file = std::getenv(kAdapterFileVariable);
-  return FindUsbPort("/sys", file ? file : "");
+  return FindUsbPort(ListSerialPorts());
 }
 
 }  // namespace quillon

@@ -83,6 +83,18 @@ TEST_F(UploadTest, TheReplyArrivingWithTheLastAcknowledgementIsSeen) {
   EXPECT_LT(link.ElapsedMs(), 100);
 }
 
+// The device took the file but its ACK of the closing header was lost: its " OK" decides, at once, and
+// the upload is not repeated onto the field it now occupies.
+TEST_F(UploadTest, ALostLastAcknowledgementFollowedByOkIsASuccess) {
+  device.loseCloseAck = true;
+  device.finalText = "\r\nOK\r\n#";
+  EXPECT_EQ(UploadObjectFile(session, table, "01", folder.Write("a.wav", Pattern(3000))), DialogOutcome::doDone);
+  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_EQ(device.cancels, 0);
+  EXPECT_LT(link.ElapsedMs(), 1000);
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
 TEST_F(UploadTest, TheDevicesErrorDecides) {
   device.finalText = "ERR 12\r\n#";
   EXPECT_EQ(CmdUl(session, "701", folder.Write("a.wav", Pattern(10))), trFileCrc);
@@ -156,6 +168,8 @@ TEST_F(DownloadTest, NoFileOnTheDeviceIsAskedThreeTimesThenCountsAsDone) {
 TEST_F(DownloadTest, AnEmptyBatchConvertsNothing) {
   device = std::make_unique<DeviceSender>(link, "greet.ktm", "");
   device->emptyBatch = true;
+  // "START" alone, as the device sends it: an EOT counts only with nothing right behind it.
+  commandAnswer = "START";
   std::string local;
   EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trNoFile);
   EXPECT_TRUE(local.empty());

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "fake_table.h"
+#include "model/values.h"
 #include "scripted_link.h"
 #include "scripted_prompt.h"
 
@@ -118,6 +119,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   2,
                                   {"message: Передача прервана пользователем"}}),
     [](const ::testing::TestParamInfo<WrapperCase>& param) { return std::string(param.param.name); });
+
+// A table of a code, a text and a time: a reply with a field lost, shifted or refused is a bad reply,
+// asked again on a purged line; the payload is only ever an exact line of the table.
+TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
+  KT_TABLE_OBJECT checked("T", "Расписание", "301", nullptr);
+  checked.AddField(std::make_unique<KT_CODE>("-", 1, 4, false, false, false, false, false), "Code", "01", "Номер");
+  checked.AddField(std::make_unique<KT_STR>(10, ""), "Text", "02", "Текст");
+  checked.AddField(std::make_unique<KT_TIME>("0000"), "Time", "03", "Время");
+  struct Case {
+    std::vector<std::string> replies;
+    DialogOutcome outcome;
+    std::string payload;
+    int purges;  // before the first run, and after each bad reply
+  };
+  const Case cases[] = {
+      {{"12 'a b' 0930 OK\r\n#"}, DialogOutcome::doDone, "12 'a b' 0930", 1},
+      {{"12'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#"}, DialogOutcome::doDone, "12 'a b' 0930", 2},
+      {{"12 'a b' OK\r\n#", "12 'a b' 0930 7 OK\r\n#", "12 'a b' 2530 OK\r\n#"}, DialogOutcome::doSkip, "", 4},
+  };
+  for (const Case& c : cases) {
+    replies.assign(c.replies.begin(), c.replies.end());
+    commands.clear();
+    prompt.shown.clear();
+    prompt.answers = {ModalResult::Ignore};
+    link.purges = 0;
+    std::string payload = "stale";
+    EXPECT_EQ(ReadTable(session, checked, payload), c.outcome) << c.replies.front();
+    EXPECT_EQ(payload, c.payload);
+    EXPECT_EQ(commands.size(), c.replies.size());
+    EXPECT_EQ(link.purges, c.purges);
+    if (c.outcome == DialogOutcome::doSkip) {
+      EXPECT_EQ(prompt.shown,
+                (std::vector<std::string>{"ari: Расписание: Ответ устройства искажён (помехи на линии)"}));
+    }
+  }
+  EXPECT_EQ(checked.FindRecord("Code")->GetValue(), "-");  // nothing applied
+}
 
 TEST_F(ObjectCommandsTest, WritingWrappersUseTheWritingTexts) {
   replies = {"ERR 1\r\n#", "ERR 1\r\n#", "ERR 1\r\n#"};

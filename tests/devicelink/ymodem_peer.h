@@ -36,6 +36,7 @@ class DeviceReceiver {
   int eotRefusals = 0;          // NAKs for EOT before the ACK
   int cancelAtBlock = -1;       // answer CAN instead of ACK to this block index
   bool silentAfterHeader = false;
+  bool loseCloseAck = false;  // the ACK of the closing header is lost: only finalText follows it
   std::string finalText = "OK\r\n#";
   std::size_t chunk = 0;
 
@@ -97,7 +98,7 @@ class DeviceReceiver {
     }
     if ((number == 0 && length == kShortBlock && data == std::string(kShortBlock, '\0'))) {
       ended = true;
-      Answer(std::string(1, static_cast<char>(kACK)) + finalText);
+      Answer(loseCloseAck ? finalText : std::string(1, static_cast<char>(kACK)) + finalText);
       return true;
     }
     blocks.push_back(data);
@@ -121,12 +122,13 @@ class DeviceSender {
   DeviceSender(ScriptedLink& link, std::string name, std::string content)
       : link_(link), name_(std::move(name)), content_(std::move(content)) {}
 
-  std::string sizeField;       // header's size text; defaults to the content's size
-  std::set<int> damageOnce;    // block index (1-based) whose first sending has one byte flipped
-  std::set<int> dropByteOnce;  // block index whose first sending misses its last byte
-  std::set<int> repeatOnce;    // block index sent twice in a row (the device missed our ACK)
-  bool emptyBatch = false;     // answer the first "C" with EOT
-  bool emptyHeader = false;    // answer the first "C" with an all-zero header
+  std::string sizeField;         // header's size text; defaults to the content's size
+  std::set<int> damageOnce;      // block index (1-based) whose first sending has one byte flipped
+  std::set<int> dropByteOnce;    // block index whose first sending misses its last byte
+  std::set<int> repeatOnce;      // block index sent twice in a row (the device missed our ACK)
+  std::set<int> loseHeaderOnce;  // block index whose first sending misses its header byte
+  bool emptyBatch = false;       // answer the first "C" with EOT
+  bool emptyHeader = false;      // answer the first "C" with an all-zero header
   bool cancelAfterHeader = false;
   bool shortBlocks = false;  // 128-byte data blocks
   std::string finalText = "OK\r\n#";
@@ -233,6 +235,7 @@ class DeviceSender {
     ++sentFrames;
     if (!again && damageOnce.erase(index)) frame[10] ^= 0x40;
     if (!again && dropByteOnce.erase(index)) frame.pop_back();
+    if (!again && loseHeaderOnce.erase(index)) frame.erase(0, 1);
     if (!again && repeatOnce.erase(index)) {
       Send(frame);
       Send(frame);

@@ -96,6 +96,25 @@ TEST_F(YmodemSendTest, SilenceEndsWithNoAnswerAfterFiveSeconds) {
   EXPECT_EQ(link.ElapsedMs(), 5000);
 }
 
+// The closing header's ACK is lost and the device's console reply comes in its place: the reply is
+// handed back instead of being waited out.
+TEST_F(YmodemSendTest, AConsoleReplyInPlaceOfTheLastAckIsHandedBack) {
+  // The reply decides, whatever it says.
+  for (const std::string finalText : {"\r\nOK\r\n#", "\r\nERR 15\r\n#"}) {
+    ScriptedLink fresh;
+    ConsoleSession s{fresh, fresh};
+    DeviceReceiver receiver{fresh};
+    fresh.onWrite = [&receiver](const std::string& w) { receiver.OnWrite(w); };
+    receiver.loseCloseAck = true;
+    receiver.finalText = finalText;
+    std::string reply;
+    EXPECT_EQ(YmodemSend(s, folder.Write("a.ktm", Pattern(3000)), &reply), trOk);
+    EXPECT_EQ(reply, finalText);
+    EXPECT_EQ(receiver.cancels, 0);
+    EXPECT_LT(fresh.ElapsedMs(), 1000);
+  }
+}
+
 TEST_F(YmodemSendTest, MissingFileIsReported) {
   EXPECT_EQ(YmodemSend(session, folder / "none.ktm"), trNoFile);
   EXPECT_TRUE(link.writes.empty());
@@ -149,6 +168,32 @@ TEST_F(YmodemReceiveTest, OneDamagedOrMissingByteCostsOneRetry) {
   ASSERT_EQ(Receive(device), trOk);
   EXPECT_EQ(Received(), Pattern(5000));
   EXPECT_EQ(device.naks, 3);
+}
+
+// Without its header byte a block starts with its number: 1 and 2 read as headers, 4 as EOT, 24 as
+// CAN. None of them may end the transfer or shorten the file; each costs one repetition.
+TEST_F(YmodemReceiveTest, ABlockThatLostItsHeaderIsRefusedNotTakenForTheEnd) {
+  for (int index : {1, 2, 4, 24, 260}) {
+    ScriptedLink fresh;
+    ConsoleSession s{fresh, fresh};
+    DeviceSender device(fresh, "m.ktm", Pattern(270 * 1024 + 5));
+    device.loseHeaderOnce = {index};
+    fresh.onWrite = [&device](const std::string& w) { device.OnWrite(w); };
+    ASSERT_EQ(YmodemReceive(s, folder / "in", name), trOk) << index;
+    EXPECT_EQ(Received(), Pattern(270 * 1024 + 5)) << index;
+    EXPECT_EQ(device.naks, 1) << index;
+    EXPECT_EQ(device.cancels, 0) << index;
+  }
+}
+
+// An EOT before the announced size is a damaged block: refused each time, the transfer fails with
+// too many failures and CAN CAN, so the device goes back to its console.
+TEST_F(YmodemReceiveTest, AnEndBeforeTheAnnouncedSizeIsNotAFile) {
+  DeviceSender device(link, "m.ktm", Pattern(3000));
+  device.sizeField = "4000";
+  EXPECT_EQ(Receive(device), trTooManyFailures);
+  EXPECT_EQ(std::count(link.writes.begin(), link.writes.end(), std::string(1, static_cast<char>(kNAK))), 9);
+  EXPECT_EQ(std::count(link.writes.begin(), link.writes.end(), std::string(1, static_cast<char>(kCAN))), 2);
 }
 
 TEST_F(YmodemReceiveTest, ARepeatedBlockIsAcknowledgedAndDropped) {

@@ -105,3 +105,64 @@ TEST(DeviceLine, WhatIsBuiltParsesBackToTheSameValues) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(DeviceLineCheck, TakesOnlyALineOfExactlyThisTable) {
+  struct Case {
+    std::string line;
+    bool good;
+  };
+  const Case cases[] = {
+      {"12 'a b' 0930 {1:greet.ktm:0}", true},
+      {"12 'a b' 0930 {}", true},
+      {"  12 'a b' 0930 {}\r\n", true},         // blanks around the line are no field
+      {"12 'a #b' 0930 {}", true},              // a prompt sign inside a text
+      {"12 'a b' 0930", false},                 // a field missing
+      {"12 'a b' 0930 {} 7", false},            // one too many
+      {"12'a b' 0930 {}", false},               // a lost blank: the fields run together
+      {"12  'a b' 0930 {}", false},             // an empty field between two blanks
+      {"12 'a b 0930 {}", false},               // a lost quote
+      {"12 a b' 0930 {}", false},               // the other quote lost
+      {"12 'a b' 0930 {1:greet.ktm:0", false},  // a lost brace
+      {"12 'a b' 0930 1:greet.ktm:0}", false},
+      {"12 'a b' 0930 {greet}", false},  // not the device's file form
+      {"1x 'a b' 0930 {}", false},       // a refused code
+      {"12 'a b' 2530 {}", false},       // a refused time
+      {"12 'a b' 930 {}", false},        // a time a digit short
+      {"12 'much too long text' 0930 {}", false},
+      {"12 'a b' 0930 {1:../x.ktm:0}", false},  // a refused file name
+      {"12 'a b' 09{30 {}", false},
+      {"", false},
+  };
+  ScriptedPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  for (const Case& c : cases) {
+    auto table = MixedTable();
+    table->FindRecord("Code")->SetValue("77");
+    const std::vector<std::string> before = Values(*table);
+    const auto state = table->State();
+    std::string problem;
+    EXPECT_EQ(table->CheckDeviceLine(c.line, &problem), c.good) << c.line;
+    EXPECT_EQ(problem.empty(), c.good) << c.line << " / " << problem;
+    EXPECT_EQ(Values(*table), before) << c.line;  // nothing set
+    EXPECT_EQ(table->State(), state) << c.line;
+  }
+  EXPECT_TRUE(prompt.messages.empty());  // and nothing shown
+
+  auto table = MixedTable();
+  EXPECT_EQ(table->WritableFieldsOf("12 'a  b' 0930 {1:greet.ktm:0}"), "12 'a  b' 0930 ");
+  EXPECT_EQ(table->WritableFieldsOf("12 'a b' 0930"), std::nullopt);
+  table->FindRecord("Code")->SetValue("12");
+  table->FindRecord("Text")->SetValue("a  b");
+  table->FindRecord("Time")->SetValue("0930");
+  EXPECT_EQ(table->WritableFieldsOf("12 'a  b' 0930 {}"), table->BuildDeviceLine());
+
+  KT_TABLE_OBJECT empty("E", "e", "9", nullptr);
+  EXPECT_TRUE(empty.CheckDeviceLine(""));
+  EXPECT_FALSE(empty.CheckDeviceLine("1"));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,67 +14,76 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A piece of sysfs: ttys that link to USB devices with a serial number and a product name.
-class FakeSysfs {
- public:
-  FakeSysfs() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("quillon-sysfs-" + std::to_string(random()));
-    fs::create_directories(root_ / "class/tty");
-  }
-  ~FakeSysfs() { fs::remove_all(root_); }
-  void AddUsbTty(const std::string& tty, const std::string& serial, const std::string& product) {
-    const fs::path usb = root_ / "devices/usb1" / ("1-" + tty);
-    const fs::path interface = usb / "1-1:1.0" / tty;
-    fs::create_directories(interface);
-    std::ofstream(usb / "idVendor") << "0403\n";
-    std::ofstream(usb / "serial") << serial << "\n";
-    std::ofstream(usb / "product") << product << "\n";
-    fs::create_directories(root_ / "class/tty" / tty);
-    fs::create_directory_symlink(interface, root_ / "class/tty" / tty / "device");
-  }
-  void AddPlainTty(const std::string& tty) {
-    const fs::path device = root_ / "devices/pnp0" / tty;
-    fs::create_directories(device);
-    fs::create_directories(root_ / "class/tty" / tty);
-    fs::create_directory_symlink(device, root_ / "class/tty" / tty / "device");
-  }
-  std::string WriteAdapterFile(const std::string& text) {
-    std::ofstream(root_ / "adapter") << text;
-    return (root_ / "adapter").string();
-  }
-  const fs::path& Root() const { return root_; }
-
- private:
-  fs::path root_;
-};
+SerialPortEntry Port(const char* path, const char* serial, const char* product) {
+  SerialPortEntry port;
+  port.devicePath = path;
+  port.serial = serial;
+  port.product = product;
+  return port;
+}
 
 TEST(FindUsbPort, MatchesSerialPrefixAndExactProduct) {
   struct Case {
-    std::vector<std::array<const char*, 3>> ttys;
+    std::vector<SerialPortEntry> ports;
     const char* expected;
   };
   const std::vector<Case> cases = {
       {{}, ""},
-      {{{"ttyUSB0", "FT123", "FT232R USB UART"}, {"ttyUSB1", "OR72A001", "RM72xUSB"}}, "/dev/ttyUSB1"},
-      {{{"ttyUSB0", "XOR72", "RM72xUSB"}}, ""},
-      {{{"ttyUSB0", "OR72", "RM72xUSB "}}, ""},
-      {{{"ttyUSB3", "OR1", "RM72xUSB"}, {"ttyUSB2", "OR2", "RM72xUSB"}}, "/dev/ttyUSB2"},
+      {{Port("/dev/ttyS0", "", "")}, ""},
+      {{Port("/dev/ttyUSB0", "FT123", "FT232R USB UART"), Port("/dev/ttyUSB1", "OR72A001", "RM72xUSB")},
+       "/dev/ttyUSB1"},
+      {{Port("/dev/ttyUSB0", "XOR72", "RM72xUSB")}, ""},
+      {{Port("/dev/ttyUSB0", "OR72", "RM72xUSB ")}, ""},
+      {{Port("/dev/ttyUSB0", "OR72", "rm72xusb")}, ""},
+      {{Port("", "OR72", "RM72xUSB")}, ""},
+      {{Port("/dev/ttyUSB2", "OR2", "RM72xUSB"), Port("/dev/ttyUSB3", "OR1", "RM72xUSB")}, "/dev/ttyUSB2"},
   };
-  for (const Case& c : cases) {
-    FakeSysfs sysfs;
-    sysfs.AddPlainTty("ttyS0");
-    for (const auto& tty : c.ttys) sysfs.AddUsbTty(tty[0], tty[1], tty[2]);
-    EXPECT_EQ(FindUsbPort(sysfs.Root(), ""), c.expected);
-  }
+  for (const Case& c : cases) EXPECT_EQ(FindUsbPort(c.ports), c.expected);
 }
 
-TEST(FindUsbPort, TheSimulatedAdapterIsAnAlternativeSource) {
-  FakeSysfs sysfs;
-  EXPECT_EQ(FindUsbPort(sysfs.Root(), sysfs.WriteAdapterFile("serial=OR72A00117\nproduct=RM72xUSB\nport=/dev/pts/7\n")),
-            "/dev/pts/7");
-  EXPECT_EQ(FindUsbPort(sysfs.Root(), sysfs.WriteAdapterFile("serial=ZZ\nproduct=RM72xUSB\nport=/dev/pts/7\n")), "");
-  EXPECT_EQ(FindUsbPort(sysfs.Root(), (sysfs.Root() / "absent").string()), "");  // device switched off
+class AdapterFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    file_ = fs::temp_directory_path() / ("quillon-adapter-" + std::to_string(random()));
+  }
+  void TearDown() override {
+    unsetenv(kAdapterFileVariable);
+    fs::remove(file_);
+  }
+  void Write(const std::string& text) { std::ofstream(file_) << text; }
+  fs::path file_;
+};
+
+TEST_F(AdapterFile, TheSimulatedAdapterJoinsTheSystemsList) {
+  setenv(kAdapterFileVariable, file_.c_str(), 1);
+  Write("serial=OR72A00117\nproduct=RM72xUSB\nport=/dev/pts/7\n");
+  const std::vector<SerialPortEntry> ports = ListSerialPorts();
+  ASSERT_FALSE(ports.empty());
+  EXPECT_TRUE(ports.back().simulated);
+  EXPECT_EQ(ports.back().devicePath, "/dev/pts/7");
+  EXPECT_EQ(FindUsbPort(), "/dev/pts/7");
+  Write("serial=ZZ\nproduct=RM72xUSB\nport=/dev/pts/7\n");
+  EXPECT_EQ(FindUsbPort(), "");
+  fs::remove(file_);  // the device is switched off
+  EXPECT_EQ(FindUsbPort(), "");
+  for (const SerialPortEntry& port : ListSerialPorts()) EXPECT_FALSE(port.simulated);
+}
+
+TEST_F(AdapterFile, WithoutTheVariableNothingIsRead) {
+  Write("serial=OR72A00117\nproduct=RM72xUSB\nport=/dev/pts/7\n");
+  unsetenv(kAdapterFileVariable);
+  for (const SerialPortEntry& port : ListSerialPorts()) EXPECT_FALSE(port.simulated);
+}
+
+TEST(DevicePortLocator, AnExplicitPathIsFollowedByItsPresence) {
+  std::random_device random;
+  const fs::path path = fs::temp_directory_path() / ("quillon-link-" + std::to_string(random()));
+  DevicePortLocator locator(58, 3, path.string());
+  EXPECT_EQ(locator.FindUsbPort(), "");
+  std::ofstream(path) << "";
+  EXPECT_EQ(locator.FindUsbPort(), path.string());
+  fs::remove(path);
 }
 
 TEST(DevicePortLocator, ExplicitPathUsbOrComPort) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,31 @@ TEST_F(Cli, NewShowGetSet) {
   }
   EXPECT_NE(Run({"show", file.string()}).out.find("MAILBOX(4)\tящик 4: 201\n"), std::string::npos);
   EXPECT_EQ(Run({"check", file.string()}).status, 0);
+}
+
+TEST_F(Cli, JsonIsOneDocumentWithTheSameTexts) {
+  ASSERT_EQ(Run({"new", file.string()}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> parts;
+  };
+  const std::vector<Case> cases = {
+      {{"show", file.string(), "--json"},
+       {"{\"tree\":{\"name\":\"KT_BASE\",\"description\":\"База настроек: office.qcf\",\"visible\":true,\"tables\":[",
+        "{\"name\":\"SYSPARAM\",\"description\":\"системные параметры\",\"visible\":true,\"tables\":[]}",
+        "\"deviceInfo\":{\"name\":\"DEVICEINFO\""}},
+      {{"show", "--json", file.string(), "TIMETABLE(1)"},
+       {"{\"table\":\"TIMETABLE(1)\",\"records\":[",
+        "{\"key\":\"NightNRings\",\"code\":\"12\",\"text\":\"1\",\"stored\":\"1\"}"}},
+      {{"get", file.string(), "SYSPARAM", "DTMFLenMs", "--json"},
+       {"{\"table\":\"SYSPARAM\",\"key\":\"DTMFLenMs\",\"text\":\"80\",\"stored\":\"80\"}\n"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+    for (const std::string& part : c.parts) EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
+  }
 }
 
 TEST_F(Cli, RefusedTextLeavesTheFileUntouched) {

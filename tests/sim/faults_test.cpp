@@ -126,6 +126,63 @@ TEST(Faults, DroppedBytesCostRetriesNotTheFile) {
   EXPECT_EQ(data.size(), 5000u);
 }
 
+TEST(Faults, ConsoleScopeDamagesRepliesButNotTransfers) {
+  // Every byte lost outside a transfer: the login prompt never comes; inside one, nothing is lost.
+  SimProcess console({"--drop-rate", "1", "--fault-scope", "console"});
+  console.Send("\r");
+  EXPECT_EQ(console.ReadFor(300ms), "");
+
+  SimProcess transfer({"--drop-rate", "1", "--fault-scope", "transfer"});
+  transfer.Login();
+  EXPECT_EQ(transfer.Command(" geto 0 ").substr(0, 4), "5827");
+
+  // Half the bytes lost on the console: replies come back shorter than they left.
+  SimProcess half({"--drop-rate", "0.5", "--fault-scope", "all", "--seed", "4"});
+  EXPECT_EQ(half.Control("faults 0 0 transfer"), "OK");
+  half.Login();
+  const std::string whole = half.Command(" geto 0 ");
+  EXPECT_EQ(half.Control("faults 0 0.5 console"), "OK");
+  half.Send(" geto 0 ");
+  EXPECT_LT(half.ReadFor(500ms).size(), whole.size());
+  EXPECT_NE(half.Control("faults 0 0 sideways").substr(0, 3), "OK");
+}
+
+TEST(Faults, LoseHeaderSendsTheNamedBlockWithoutItsHeaderOnce) {
+  SimProcess sim({"--lose-header", "2"});
+  sim.Login();
+  sim.Control("set-file 704 d.ktm 5000");
+  sim.Send(" dl 704 ");
+  ASSERT_TRUE(sim.ReadUntil("START", 1000ms));
+  sim.Send("C");
+  ASSERT_EQ(sim.ReadFor(300ms).size(), 133u);  // block 0
+  sim.Send(
+      "\x06"
+      "C");
+  const std::string first = sim.ReadFor(300ms);
+  ASSERT_EQ(first.size(), 1029u);
+  EXPECT_EQ(first.substr(0, 2), "\x02\x01");
+  sim.Send("\x06");
+  const std::string headless = sim.ReadFor(300ms);
+  ASSERT_EQ(headless.size(), 1028u);
+  EXPECT_EQ(headless.substr(0, 2), "\x02\xFD");  // number, complement
+  sim.Send("\x15");
+  const std::string again = sim.ReadFor(300ms);
+  ASSERT_EQ(again.size(), 1029u);
+  EXPECT_EQ(again.substr(0, 3), "\x02\x02\xFD");
+  sim.Send("\x18\x18");
+}
+
+TEST(Faults, LoseLastAckKeepsTheFileAndAnswersOk) {
+  SimProcess sim({"--lose-last-ack"});
+  sim.Login();
+  sim.Send(" ul 702 ");
+  ClientSendResult sent = ClientSend(sim, "n.ktm", Pattern(2500));
+  EXPECT_FALSE(sent.ok);  // the closing block was never acknowledged (the client waited past the reply)
+  EXPECT_FALSE(sent.gave_up);
+  EXPECT_NE(sim.Control("get 7").find("{02:n.ktm:2500}"), std::string::npos);
+  EXPECT_EQ(sim.Command(" getp 702 "), "{02:n.ktm:2500} OK\r\n#");
+}
+
 TEST(Faults, LineRatePacesOutputAtElevenBitsAByte) {
   SimProcess sim({"--line-rate", "38400"});
   auto start = Clock::now();

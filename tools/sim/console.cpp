@@ -132,6 +132,7 @@ void Console::Upload(const ObjectStore::FieldRef& field) {
   if (context_.settings.reply_delay.count() > 0) context_.line.Sleep(context_.settings.reply_delay);
   ReceiveOptions options;
   options.refuse_blocks = context_.settings.faults.nak_blocks;
+  options.lose_last_ack = context_.settings.faults.lose_last_ack;
   ReceiveOutcome outcome = ReceiveFile(context_.line, options);
   if (outcome.error == 0 && outcome.file) {
     context_.store.SetFile(field, StoredFile{outcome.file->name, std::move(outcome.file->data)});
@@ -149,6 +150,7 @@ void Console::Download(const ObjectStore::FieldRef& field) {
   SendOptions options;
   options.repeat_blocks = context_.settings.faults.repeat_blocks;
   options.long_blocks = !context_.settings.short_blocks;
+  options.lose_header_block = context_.settings.faults.lose_header_block;
   SendOutcome outcome = SendFile(context_.line, file->name, file->data, options);
   context_.line.Write(outcome.error == 0 ? "\r\nOK\r\n#" : "\r\nERR " + std::to_string(outcome.error) + "\r\n#");
 }

@@ -16,6 +16,11 @@ struct TransferFaults {
   double drop_rate = 0.0;
   int nak_blocks = 0;     // the receiver refuses the first N blocks of every transfer
   int repeat_blocks = 0;  // the sender sends each of the first N data blocks twice
+  // The first sending of data block N (counted from 1, not wrapped at 256) of every download loses its
+  // header byte, so the receiver meets the block number first.
+  int lose_header_block = 0;
+  // The receiver's ACK of the closing empty block 0 of every upload is lost; the console reply follows.
+  bool lose_last_ack = false;
 };
 
 class FaultDice {

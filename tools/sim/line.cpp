@@ -22,6 +22,13 @@ constexpr auto kStalledOutputLimit = std::chrono::milliseconds(1000);
 
 }  // namespace
 
+std::optional<FaultScope> ParseFaultScope(std::string_view text) {
+  if (text == "transfer") return FaultScope::kTransfer;
+  if (text == "console") return FaultScope::kConsole;
+  if (text == "all") return FaultScope::kAll;
+  return std::nullopt;
+}
+
 void Line::RequestStop() {
   g_stop_requested = 1;
 }
@@ -39,6 +46,15 @@ void Line::SetPowered(bool powered) {
 void Line::SetFaultRates(double corrupt, double drop) {
   options_.corrupt_rate = corrupt;
   options_.drop_rate = drop;
+}
+
+std::optional<std::uint8_t> Line::Damage(std::uint8_t byte) {
+  const FaultScope scope = options_.fault_scope;
+  const bool hit = scope == FaultScope::kAll || (scope == FaultScope::kTransfer) == transfer_active_;
+  if (!hit) return byte;
+  if (dice_.Chance(options_.drop_rate)) return std::nullopt;
+  if (dice_.Chance(options_.corrupt_rate)) return dice_.Corrupt(byte);
+  return byte;
 }
 
 Clock::duration Line::ByteTime() const {
@@ -85,12 +101,7 @@ void Line::ReadAvailable() {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(n));
     for (ssize_t i = 0; i < n; ++i) {
-      auto byte = static_cast<std::uint8_t>(buffer[i]);
-      if (transfer_active_) {
-        if (dice_.Chance(options_.drop_rate)) continue;
-        if (dice_.Chance(options_.corrupt_rate)) byte = dice_.Corrupt(byte);
-      }
-      bytes.push_back(static_cast<char>(byte));
+      if (auto byte = Damage(static_cast<std::uint8_t>(buffer[i]))) bytes.push_back(static_cast<char>(*byte));
     }
     log_.Received(bytes);
     auto now = Clock::now();
@@ -150,12 +161,7 @@ void Line::Write(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
-    auto byte = static_cast<std::uint8_t>(c);
-    if (transfer_active_) {
-      if (dice_.Chance(options_.drop_rate)) continue;
-      if (dice_.Chance(options_.corrupt_rate)) byte = dice_.Corrupt(byte);
-    }
-    out.push_back(static_cast<char>(byte));
+    if (auto byte = Damage(static_cast<std::uint8_t>(c))) out.push_back(static_cast<char>(*byte));
   }
   auto byte_time = ByteTime();
   // At 38400 baud about 17 bytes take 5 ms: pieces that size keep the pacing smooth.

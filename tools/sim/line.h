@@ -31,11 +31,17 @@ class AuxiliarySource {
   virtual std::optional<Interrupt> Service(int fd) = 0;
 };
 
+// Which traffic the random damage of --corrupt-rate and --drop-rate hits.
+enum class FaultScope { kTransfer, kConsole, kAll };
+
+std::optional<FaultScope> ParseFaultScope(std::string_view text);
+
 struct LineOptions {
   int line_rate = 0;  // baud, 11 bits a byte (8N2); 0: as fast as the pty takes it
   int chunk_max = 0;  // 0: writes go out whole; N: in random pieces of 1..N bytes
   double corrupt_rate = 0.0;
   double drop_rate = 0.0;
+  FaultScope fault_scope = FaultScope::kTransfer;
 };
 
 class Line : public ByteChannel {
@@ -48,6 +54,7 @@ class Line : public ByteChannel {
   void SetSilent(bool silent) { silent_ = silent; }
   bool silent() const { return silent_; }
   void SetFaultRates(double corrupt, double drop);
+  void SetFaultScope(FaultScope scope) { options_.fault_scope = scope; }
 
   std::optional<std::uint8_t> ReadByte(TimePoint deadline) override;
   void Write(std::string_view bytes) override;
@@ -73,6 +80,8 @@ class Line : public ByteChannel {
   void ReadAvailable();
   void WritePiece(std::string_view piece);
   void CheckStop();
+  // The byte as the line delivers it, or nothing when the line loses it.
+  std::optional<std::uint8_t> Damage(std::uint8_t byte);
   Clock::duration ByteTime() const;
 
   int fd_;

@@ -60,8 +60,12 @@ its parent process ends.
   --err OBJECT:N[:COUNT] commands addressing OBJECT answer ERR N (COUNT times, or always)
   --nak-blocks N         refuse the first N blocks of every received transfer
   --repeat-blocks N      send each of the first N data blocks of a download twice
-  --corrupt-rate P       damage each transfer byte with probability P (both directions)
-  --drop-rate P          lose each transfer byte with probability P (both directions)
+  --corrupt-rate P       damage each byte with probability P (both directions)
+  --drop-rate P          lose each byte with probability P (both directions)
+  --fault-scope S        which bytes the two rates hit: transfer (YModem only, the default),
+                         console (everything but YModem) or all
+  --lose-header N        data block N (from 1) of every download loses its header byte once
+  --lose-last-ack        the ACK of the closing block of every upload is lost
   --short-blocks         send 128-byte data blocks instead of 1024-byte ones
   --seed N               seed of every random choice (default 1)
   --time-scale F         multiply the boot loader's delays by F (e.g. 0.01 in tests)
@@ -163,6 +167,21 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
        }},
       {"--corrupt-rate", true, [&](std::string_view v) { return ParseRate(v, o.line.corrupt_rate); }},
       {"--drop-rate", true, [&](std::string_view v) { return ParseRate(v, o.line.drop_rate); }},
+      {"--fault-scope", true,
+       [&](std::string_view v) {
+         auto scope = ParseFaultScope(v);
+         if (scope) o.line.fault_scope = *scope;
+         return scope.has_value();
+       }},
+      {"--lose-header", true,
+       [&](std::string_view v) {
+         return ParseNumber(v, o.device.faults.lose_header_block) && o.device.faults.lose_header_block > 0;
+       }},
+      {"--lose-last-ack", false,
+       [&](std::string_view) {
+         o.device.faults.lose_last_ack = true;
+         return true;
+       }},
       {"--seed", true, [&](std::string_view v) { return ParseNumber(v, o.seed); }},
       {"--time-scale", true,
        [&](std::string_view v) {

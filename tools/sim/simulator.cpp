@@ -225,6 +225,11 @@ ControlReply Simulator::HandleControl(const std::string& command) {
     double corrupt = 0, drop = 0;
     if (!(std::istringstream(words[1]) >> corrupt) || !(std::istringstream(words[2]) >> drop)) return Err("bad rate");
     line_.SetFaultRates(corrupt, drop);
+    if (words.size() > 3) {
+      auto scope = ParseFaultScope(words[3]);
+      if (!scope) return Err("expected transfer, console or all");
+      line_.SetFaultScope(*scope);
+    }
     return Ok();
   }
   return Err("unknown command: " + verb);

@@ -241,7 +241,7 @@ ReceiveOutcome ReceiveFile(ByteChannel& line, const ReceiveOptions& options) {
     SendByte(line, kCrcRequest);
     Block block = ReadBlock(line, timing, timing.byte_timeout);
     if (block.status == BlockStatus::kOk) {
-      SendByte(line, kAck);
+      if (!options.lose_last_ack) SendByte(line, kAck);
       break;
     }
     if (block.status == BlockStatus::kCancel) break;
@@ -301,9 +301,9 @@ SendOutcome SendFile(ByteChannel& line, std::string_view name, std::string_view 
 
   // Sends one block until it is acknowledged. `c_means_again` tells whether "C" counts as a request to
   // send it again (true for block 0, whose ACK may have been lost).
-  auto send_block = [&](const std::string& block, bool c_means_again) -> int {
+  auto send_block = [&](const std::string& block, bool c_means_again, bool lose_header = false) -> int {
     int tries = 0;
-    line.Write(block);
+    line.Write(lose_header ? std::string_view(block).substr(1) : std::string_view(block));
     for (;;) {
       Reply reply = AwaitReply(line, timing.reply_timeout);
       if (reply == Reply::kAck) return 0;
@@ -329,20 +329,20 @@ SendOutcome SendFile(ByteChannel& line, std::string_view name, std::string_view 
   }
 
   std::size_t at = 0;
-  std::uint8_t number = 1;
+  int index = 1;
   int repeats_left = options.repeat_blocks;
   while (at < data.size()) {
     std::size_t remaining = data.size() - at;
     bool long_block = options.long_blocks && !(options.short_tail && remaining <= kShortSize);
     std::size_t size = long_block ? kLongSize : kShortSize;
-    std::string block = BuildBlock(number, data.substr(at, size), long_block);
-    if (int error = send_block(block, false)) return finish(error);
+    std::string block = BuildBlock(static_cast<std::uint8_t>(index), data.substr(at, size), long_block);
+    if (int error = send_block(block, false, index == options.lose_header_block)) return finish(error);
     if (repeats_left > 0) {
       --repeats_left;
       if (int error = send_block(block, false)) return finish(error);
     }
     at += std::min(size, remaining);
-    ++number;
+    ++index;
   }
 
   for (int tries = 0;; ++tries) {

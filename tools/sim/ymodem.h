@@ -58,16 +58,18 @@ struct ReceiveOutcome {
 
 struct ReceiveOptions {
   YmodemTiming timing;
-  int refuse_blocks = 0;  // NAK the first N blocks whatever their content
+  int refuse_blocks = 0;       // NAK the first N blocks whatever their content
+  bool lose_last_ack = false;  // the ACK of the closing block 0 never reaches the sender
 };
 
 ReceiveOutcome ReceiveFile(ByteChannel& line, const ReceiveOptions& options);
 
 struct SendOptions {
   YmodemTiming timing;
-  int repeat_blocks = 0;    // send each of the first N data blocks a second time after its ACK
-  bool short_tail = true;   // a last piece of up to 128 bytes goes in a 128-byte block
-  bool long_blocks = true;  // false: 128-byte blocks throughout
+  int repeat_blocks = 0;      // send each of the first N data blocks a second time after its ACK
+  bool short_tail = true;     // a last piece of up to 128 bytes goes in a 128-byte block
+  bool long_blocks = true;    // false: 128-byte blocks throughout
+  int lose_header_block = 0;  // data block N (from 1) goes out the first time without its header byte
 };
 
 struct SendOutcome {

@@ -13,7 +13,8 @@ std::vector<Command>& Storage() {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: quillon-cli COMMAND [ARGS...]\n"
-         "       quillon-cli COMMAND --help\n\n"
+         "       quillon-cli COMMAND --help\n"
+         "       quillon-cli --version\n\n"
          "The command-line face of Quillon, the RM72x auto-attendant configurator.\n\n"
          "Commands:\n";
   std::vector<Command> sorted = Commands();
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     return argc < 2 ? kUsage : kSuccess;
   }
   const std::string name = argv[1];
+  if (name == "--version" || name == "-V") {
+    std::cout << "quillon-cli " << QUILLON_VERSION << "\n";
+    return kSuccess;
+  }
   for (const Command& command : Commands()) {
     if (command.name == name) {
       const std::vector<std::string> args(argv + 2, argv + argc);

@@ -1,5 +1,6 @@
 // Settings-file subcommands of quillon-cli: new, show, get, set and check.
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/cli_registry.h"
+#include "app/cli/json_text.h"
 #include "model/device_configuration.h"
 #include "model/ini_document.h"
 #include "model/user_prompt.h"
@@ -107,6 +109,45 @@ void PrintTree(const KT_TABLE& table, int depth) {
   }
 }
 
+// Takes "--json" out of args; whether it was there.
+bool TakeJsonOption(std::vector<std::string>& args) {
+  const auto at = std::find(args.begin(), args.end(), "--json");
+  if (at == args.end()) return false;
+  args.erase(at);
+  return true;
+}
+
+// {"name", "description", "visible", "tables": [...]} for a table and the tables under it.
+std::string TreeJson(const KT_TABLE& table) {
+  std::vector<std::string> children;
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    if (const KT_TABLE* child = table.RecordAt(i)->ValueAs<KT_TABLE>()) children.push_back(TreeJson(*child));
+  }
+  return JsonObject()
+      .Add("name", table.GetName())
+      .Add("description", table.GetDescription())
+      .Add("visible", table.IsVisible())
+      .AddRaw("tables", JsonArray(children))
+      .Text();
+}
+
+// {"table", "records": [{"key", "code", "table"} or {"key", "code", "text", "stored"}]}
+std::string RecordsJson(const KT_TABLE& table) {
+  std::vector<std::string> records;
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    const KT_RECORD& record = *table.RecordAt(i);
+    JsonObject object;
+    object.Add("key", table.KeyAt(i)).Add("code", record.Code());
+    if (record.ValueAs<KT_TABLE>()) {
+      object.Add("table", record.Value().GetDescription());
+    } else {
+      object.Add("text", record.GetDisplayText()).Add("stored", record.GetValue());
+    }
+    records.push_back(object.Text());
+  }
+  return JsonObject().Add("table", table.GetName()).AddRaw("records", JsonArray(records)).Text();
+}
+
 int RunNew(const Command& self, const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(self, "expected one settings file");
   StderrPrompt prompt;
@@ -116,12 +157,22 @@ int RunNew(const Command& self, const std::vector<std::string>& args) {
   return SaveOrFail(self.name, *database, path);
 }
 
-int RunShow(const Command& self, const std::vector<std::string>& args) {
+int RunShow(const Command& self, const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments;
+  const bool json = TakeJsonOption(args);
   if (args.empty() || args.size() > 2) return UsageError(self, "expected a settings file and an optional table");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
   if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
+  if (args.size() == 1 && json) {
+    std::cout << JsonObject()
+                     .AddRaw("tree", TreeJson(*database->root))
+                     .AddRaw("deviceInfo", TreeJson(*database->deviceInfo))
+                     .Text()
+              << "\n";
+    return kSuccess;
+  }
   if (args.size() == 1) {
     std::cout << database->root->GetName() << "\t" << database->root->GetDescription() << "\n";
     PrintTree(*database->root, 1);
@@ -132,6 +183,10 @@ int RunShow(const Command& self, const std::vector<std::string>& args) {
   if (!table) {
     std::cerr << "quillon-cli show: no table \"" << args[1] << "\"\n";
     return kUsage;
+  }
+  if (json) {
+    std::cout << RecordsJson(*table) << "\n";
+    return kSuccess;
   }
   for (int i = 0; i < table->RecordCount(); ++i) {
     const KT_RECORD& record = *table->RecordAt(i);
@@ -145,7 +200,9 @@ int RunShow(const Command& self, const std::vector<std::string>& args) {
   return kSuccess;
 }
 
-int RunGet(const Command& self, const std::vector<std::string>& args) {
+int RunGet(const Command& self, const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments;
+  const bool json = TakeJsonOption(args);
   if (args.size() != 3) return UsageError(self, "expected a settings file, a table and a key");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
@@ -153,6 +210,16 @@ int RunGet(const Command& self, const std::vector<std::string>& args) {
   if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
   const KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
   if (!record) return kUsage;
+  if (json) {
+    std::cout << JsonObject()
+                     .Add("table", args[1])
+                     .Add("key", args[2])
+                     .Add("text", record->GetDisplayText())
+                     .Add("stored", record->GetValue())
+                     .Text()
+              << "\n";
+    return kSuccess;
+  }
   std::cout << record->GetDisplayText() << "\n";
   return kSuccess;
 }
@@ -212,17 +279,20 @@ const Registration registerNew{
                 "database does not write are kept.\n",
                 RunNew)};
 
-const Registration registerShow{
-    MakeCommand("show", "show FILE.qcf [TABLE]", "Print the tree of tables, or one table's records.",
-                "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
-                "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
-                "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
-                "Output is UTF-8.\n",
-                RunShow)};
+const Registration registerShow{MakeCommand(
+    "show", "show FILE.qcf [TABLE] [--json]", "Print the tree of tables, or one table's records.",
+    "Without TABLE: every table's name and caption, indented by depth, then DEVICEINFO.\n"
+    "With TABLE (its name as in the file: \"SYSPARAM\", \"MENU(3)\", \"DEVICEINFO\"): one line per\n"
+    "record with its key, code, display text and stored form (what set takes), separated by tabs.\n"
+    "Output is UTF-8. --json prints one JSON document instead: {\"tree\", \"deviceInfo\"} of\n"
+    "{\"name\", \"description\", \"visible\", \"tables\"}, or for TABLE {\"table\", \"records\": [{\"key\",\n"
+    "\"code\", \"text\", \"stored\"}]} (a sub-table's record has \"table\" instead of text and stored).\n",
+    RunShow)};
 
-const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY", "Print one field's display text.",
+const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY [--json]", "Print one field's display text.",
                                            "KEY is the key the table lists the field under (\"DTMFLenMs\", "
-                                           "\"ActionDTMF[1]\").\n",
+                                           "\"ActionDTMF[1]\").\n"
+                                           "--json prints {\"table\", \"key\", \"text\", \"stored\"}.\n",
                                            RunGet)};
 
 const Registration registerSet{

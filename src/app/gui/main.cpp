@@ -7,6 +7,8 @@
 // start-up database is shown, and quit (scripts/screenshot uses it).
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "shell/application_windows.h"
 #include "shell/quillon_application.h"
@@ -24,9 +26,39 @@ void SaveScreenshotAndQuit(quillon::Tfrm_main& window, const QString& path) {
   poll->start(100);
 }
 
+// --help and --version answer before any window system is needed (man pages are made from them).
+bool AnswerWithoutWindows(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("quillon %s\n", QUILLON_VERSION);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf(
+          "Usage: quillon [--simulator | --port PATH] [FILE.qcf]\n"
+          "\n"
+          "The configurator of RM72x telephone auto-attendants: opens FILE.qcf, or starts with the\n"
+          "untitled \"noname.qcf\".\n"
+          "\n"
+          "Options:\n"
+          "  --simulator        start rm72x-sim as the demo device, so that every device command can be\n"
+          "                     tried without hardware\n"
+          "  --port PATH        talk to the device on this serial port instead of its USB adapter\n"
+          "  --help             show this text and exit\n"
+          "  --version          show the version and exit\n"
+          "\n"
+          "The device's USB adapter is found by its serial number (\"OR...\") and product (\"RM72xUSB\").\n"
+          "quillon-cli does every device job from the command line.\n");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerWithoutWindows(argc, argv)) return 0;
   quillon::QuillonApplication application(argc, argv);
   QStringList arguments = application.arguments();
   quillon::DeviceOptions deviceOptions = quillon::DeviceOptions::TakeFrom(arguments);

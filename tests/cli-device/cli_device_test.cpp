@@ -1,0 +1,230 @@
+// quillon-cli's firmware, reset, log and ports against rm72x-sim, and its progress line on a terminal
+// and on a pipe.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "program_run.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProgramRun;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device random;
+    path_ = fs::temp_directory_path() / ("quillon-cli-test-" + std::to_string(random()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The simulated device with its adapter file, its link and its control socket in a private folder.
+class CliDeviceTest : public ::testing::Test {
+ protected:
+  TempDir folder;
+  std::unique_ptr<ProgramRun> sim;
+  std::string pty;
+
+  void Start(std::vector<std::string> args = {}) {
+    args.insert(args.end(), {"--adapter", folder / "adapter", "--link", folder / "link", "--control",
+                             folder / "control", "--time-scale", "0.2"});
+    sim = std::make_unique<ProgramRun>(RM72X_SIM_PATH, args);
+    ASSERT_TRUE(sim->WaitForOut("\n", 10000));
+    pty = sim->out.substr(0, sim->out.find('\n'));
+  }
+  std::unique_ptr<ProgramRun> Cli(const std::vector<std::string>& args, bool stderrOnTerminal = false) {
+    return std::make_unique<ProgramRun>(QUILLON_CLI_PATH, args,
+                                        std::vector<std::string>{"QUILLON_USB_ADAPTER_FILE=" + folder / "adapter"},
+                                        stderrOnTerminal);
+  }
+  std::string Control(const std::string& command) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder / "control").c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      return "no control";
+    }
+    const std::string line = command + "\n";
+    [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
+    std::string reply;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
+    close(fd);
+    return reply;
+  }
+  std::string Dump() {
+    EXPECT_EQ(Control("dump " + folder / "dump.json").rfind("OK", 0), 0u);
+    return ReadFile(folder / "dump.json");
+  }
+  // Switches the device off and on once the run has asked the user to.
+  void PowerCycleWhenAsked(ProgramRun& cli) {
+    ASSERT_TRUE(cli.WaitForErr("Выключите устройство из сети", 15000)) << cli.err;
+    EXPECT_EQ(Control("power-cycle 400").rfind("OK", 0), 0u);
+  }
+};
+
+TEST_F(CliDeviceTest, FirmwareFollowsThePowerCycleAndShowsItsProgressOnATerminal) {
+  Start();
+  const std::string image = folder / "rm72xusbe-2.0.bin";
+  std::ofstream(image, std::ios::binary) << std::string(20000, 'F');
+  auto cli = Cli({"firmware", image}, true);
+  PowerCycleWhenAsked(*cli);
+  EXPECT_EQ(cli->Finish(60000), 0) << cli->err;
+  EXPECT_NE(cli->err.find("Прошивка загружена успешно. Устройство перезапущено."), std::string::npos);
+  // The line redrawn in place, with bytes of the total.
+  EXPECT_NE(cli->err.find("\r["), std::string::npos);
+  EXPECT_NE(cli->err.find("\x1b[K"), std::string::npos);
+  EXPECT_NE(cli->err.find("rm72xusbe-2.0.bin"), std::string::npos);
+  EXPECT_NE(cli->err.find(" из 19,5 КБ"), std::string::npos) << cli->err;
+  const std::string dump = Dump();
+  EXPECT_NE(dump.find("\"size\": 20000"), std::string::npos) << dump;
+}
+
+TEST_F(CliDeviceTest, ASilentLoaderWaitsUntilCtrlCCancels) {
+  Start({"--silent"});
+  const std::string image = folder / "rm72xusbe-2.0.bin";
+  std::ofstream(image, std::ios::binary) << "image";
+  auto cli = Cli({"firmware", image});
+  PowerCycleWhenAsked(*cli);
+  EXPECT_FALSE(cli->WaitFor([] { return false; }, 3000));  // still waiting for the loader
+  cli->Interrupt();
+  EXPECT_EQ(cli->Finish(), 4);
+  EXPECT_NE(cli->err.find("Загрузка отменена."), std::string::npos) << cli->err;
+  // stderr is a pipe: plain lines, no drawing.
+  EXPECT_EQ(cli->err.find('\r'), std::string::npos);
+  EXPECT_EQ(cli->err.find("\x1b"), std::string::npos);
+  EXPECT_NE(Dump().find("\"firmware\": [\n  ]"), std::string::npos);
+}
+
+TEST_F(CliDeviceTest, ResetNeedsYesAndThenFollowsTheLoaderToTheEnd) {
+  Start({"--reset-steps", "100,100,100,100,100"});
+  {
+    auto cli = Cli({"reset"});
+    EXPECT_EQ(cli->Finish(), 1);
+    EXPECT_NE(cli->err.find("--yes"), std::string::npos);
+  }
+  auto cli = Cli({"reset", "--yes", "--port", folder / "link"});
+  PowerCycleWhenAsked(*cli);
+  EXPECT_EQ(cli->Finish(60000), 0) << cli->err;
+  EXPECT_NE(cli->err.find("Настройки сброшены."), std::string::npos) << cli->err;
+  EXPECT_NE(Dump().find("\"full_resets\": 1"), std::string::npos);
+}
+
+TEST_F(CliDeviceTest, LogPrintsMessagesUntilCtrlCLeavesTheServiceMenu) {
+  Start({"--log-period", "50"});
+  const std::string saved = folder / "log.txt";
+  auto cli = Cli({"log", "--output", saved, "--lines", "system,1,2,3,4,5,6,7,8"});
+  ASSERT_TRUE(cli->WaitFor([&] { return std::count(cli->out.begin(), cli->out.end(), '\n') >= 5; }, 15000)) << cli->err;
+  EXPECT_EQ(Control("state"), "OK streaming");
+  cli->Interrupt();
+  EXPECT_EQ(cli->Finish(), 0) << cli->err;
+  EXPECT_EQ(Control("state"), "OK logged-out");
+  // Every line: port | kind | time  | text; the file holds the same rows in its own format.
+  std::istringstream lines(cli->out);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    ++rows;
+    EXPECT_NE(line.find(" | "), std::string::npos) << line;
+    EXPECT_NE(line.find("  | "), std::string::npos) << line;
+  }
+  const std::string file = ReadFile(saved);
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), rows);
+  EXPECT_NE(file.find("  | "), std::string::npos);
+  EXPECT_NE(file.find("\r\n"), std::string::npos);
+
+  auto info = Cli({"info"});
+  EXPECT_EQ(info->Finish(), 0) << info->err;
+  EXPECT_NE(info->out.find("ConfigID"), std::string::npos);
+  auto json = Cli({"info", "--json"});
+  EXPECT_EQ(json->Finish(), 0) << json->err;
+  EXPECT_EQ(json->out.rfind("{\"table\":\"DEVICEINFO\",\"fields\":[{\"key\":", 0), 0u) << json->out;
+  EXPECT_NE(json->out.find("{\"key\":\"ConfigID\","), std::string::npos) << json->out;
+
+  // The saved log is never overwritten.
+  auto again = Cli({"log", "--output", saved});
+  EXPECT_EQ(again->Finish(), 3);
+  EXPECT_EQ(ReadFile(saved), file);
+}
+
+TEST_F(CliDeviceTest, LogKindsFilterTheMessages) {
+  Start({"--log-period", "50"});
+  auto cli = Cli({"log", "--kinds", "I"});
+  ASSERT_TRUE(cli->WaitFor([&] { return std::count(cli->out.begin(), cli->out.end(), '\n') >= 3; }, 15000)) << cli->err;
+  cli->Interrupt();
+  EXPECT_EQ(cli->Finish(), 0);
+  std::istringstream lines(cli->out);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_NE(line.find(" | INF | "), std::string::npos) << line;
+  EXPECT_EQ(Cli({"log", "--kinds", "X"})->Finish(), 1);
+}
+
+TEST_F(CliDeviceTest, PortsListTheSimulatedAdapter) {
+  Start();
+  auto cli = Cli({"ports"});
+  EXPECT_EQ(cli->Finish(), 0) << cli->err;
+  EXPECT_NE(cli->out.find(folder / "link" + "  [адаптер устройства]"), std::string::npos) << cli->out;
+  EXPECT_NE(cli->out.find("серийный номер: OR72A00117"), std::string::npos) << cli->out;
+  auto json = Cli({"ports", "--json"});
+  EXPECT_EQ(json->Finish(), 0);
+  EXPECT_EQ(json->out.front(), '[');
+  EXPECT_NE(json->out.find("\"path\":\"" + folder / "link" + "\""), std::string::npos) << json->out;
+  EXPECT_NE(json->out.find("\"deviceAdapter\":true,\"simulated\":true,\"opens\":true"), std::string::npos) << json->out;
+}
+
+TEST_F(CliDeviceTest, ReadShowsTheProgressLineOnATerminalOnly) {
+  Start();
+  struct Case {
+    bool terminal;
+    bool quiet;
+  };
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(c.terminal) + std::to_string(c.quiet));
+    std::error_code ignored;
+    fs::remove(folder / "a.qcf", ignored);
+    std::vector<std::string> args = {"read", folder / "a.qcf", "SYSPARAM", "MENU(1)"};
+    if (c.quiet) args.push_back("--quiet");
+    auto cli = Cli(args, c.terminal);
+    EXPECT_EQ(cli->Finish(), 0) << cli->err;
+    const bool drawn = cli->err.find("\r[") != std::string::npos && cli->err.find("\x1b[K") != std::string::npos;
+    EXPECT_EQ(drawn, c.terminal && !c.quiet) << cli->err;
+    if (drawn) {
+      EXPECT_NE(cli->err.find("] 2/2 "), std::string::npos) << cli->err;
+    }
+    if (!c.terminal) {
+      EXPECT_NE(cli->err.find("[2/2]"), std::string::npos) << cli->err;
+    }
+    if (c.quiet) {
+      EXPECT_EQ(cli->err, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,185 @@
+// quillon-cli against rm72x-sim on a line that loses or damages bytes. Every run must end with the
+// right values and files, or with exit 4 and the settings file untouched; none may end with exit 0 and
+// a wrong value, and none may run past the transfer's bounds. The seeds are listed so that a failure
+// repeats; QUILLON_SLOW_TESTS=1 runs the long sweeps as well.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "../devicelink/temp_folder.h"
+#include "child_process.h"
+
+namespace quillon {
+namespace {
+
+using test::ChildProcess;
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+bool SlowTestsWanted() {
+  const char* wanted = std::getenv("QUILLON_SLOW_TESTS");
+  return wanted && std::string(wanted) == "1";
+}
+
+std::vector<int> Seeds(int first, int count) {
+  std::vector<int> seeds;
+  for (int i = 0; i < count; ++i) seeds.push_back(first + i);
+  return seeds;
+}
+
+std::string Control(const std::string& socketPath, const std::string& command) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no control";
+  }
+  const std::string line = command + "\n";
+  [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
+  std::string reply;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
+  close(fd);
+  return reply;
+}
+
+// A mono 16-bit 8000 Hz WAV of n samples.
+std::string Wav(std::size_t samples) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  std::string data;
+  for (std::size_t i = 0; i < samples; ++i) data += le(static_cast<std::uint16_t>((i * 37) % 2000), 2);
+  return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+         le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(static_cast<std::uint32_t>(data.size()), 4) +
+         data;
+}
+
+struct CliRun {
+  int exit = -1;  // -1: still running at the limit (killed)
+  double seconds = 0;
+};
+
+class NoisyLineTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::unique_ptr<ChildProcess> sim;
+  std::string pty;
+
+  void StartSim(std::vector<std::string> args) {
+    sim.reset();
+    fs::remove(folder / "control");
+    args.insert(args.end(), {"--control", folder / "control"});
+    sim = std::make_unique<ChildProcess>(RM72X_SIM_PATH, args);
+    pty = sim->FirstLine();
+    ASSERT_FALSE(pty.empty());
+  }
+  std::string Sim(const std::string& command) { return Control(folder / "control", command); }
+
+  CliRun Cli(const std::vector<std::string>& args, int limitMs = 20000) {
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess cli(QUILLON_CLI_PATH, args, -1, quiet);
+    CliRun run;
+    run.exit = cli.Wait(limitMs);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(quiet);
+    return run;
+  }
+  std::string NewSettings(const std::string& name) {
+    const std::string path = folder / name;
+    fs::remove(path);
+    fs::remove_all(folder / (fs::path(name).stem().string() + ".messages"));
+    EXPECT_EQ(Cli({"new", path}).exit, 0);
+    return path;
+  }
+};
+
+// A voice file of field 701, read with the settings table it belongs to. Each lost byte inside a block
+// costs the receiver its one-second byte wait, so the quick set uses 8 KB and the slow sweep 40 KB.
+TEST_F(NoisyLineTest, DownloadsThroughALossyLineEndWholeOrFailCleanly) {
+  struct Case {
+    const char* option;
+    const char* rate;
+    std::vector<int> seeds;
+    const char* size;
+  };
+  std::vector<Case> cases = {{"--drop-rate", "0.001", {1, 2}, "8000"},
+                             {"--corrupt-rate", "0.001", {1, 2}, "8000"},
+                             {"--corrupt-rate", "0.01", {7}, "8000"}};  // too much: exit 4
+  if (SlowTestsWanted()) {
+    cases.push_back({"--drop-rate", "0.001", Seeds(10, 10), "40000"});
+    cases.push_back({"--corrupt-rate", "0.002", Seeds(10, 20), "40000"});
+    cases.push_back({"--drop-rate", "0.005", Seeds(40, 5), "8000"});
+  }
+  std::map<std::string, std::string> wanted;  // size -> the WAV of a clean read
+  for (const Case& c : cases) {
+    if (wanted.count(c.size)) continue;
+    StartSim({});
+    ASSERT_EQ(Sim("set-file 701 v.ktm " + std::string(c.size)).substr(0, 2), "OK");
+    const std::string reference = NewSettings("ref.qcf");
+    ASSERT_EQ(Cli({"read", reference, "SUBST", "--files", "--port", pty}).exit, 0);
+    wanted[c.size] = TempFolder::Read(folder / "ref.messages/701/v.wav");
+    ASSERT_FALSE(wanted[c.size].empty());
+  }
+  for (const Case& c : cases) {
+    for (int seed : c.seeds) {
+      const std::string label =
+          std::string(c.option) + " " + c.rate + " --seed " + std::to_string(seed) + ", " + c.size + " bytes";
+      StartSim({c.option, c.rate, "--seed", std::to_string(seed)});
+      ASSERT_EQ(Sim("set-file 701 v.ktm " + std::string(c.size)).substr(0, 2), "OK");
+      const std::string settings = NewSettings("a.qcf");
+      const std::string before = TempFolder::Read(settings);
+      // Three runs of at most ten failed tries of a second or so each, and the rest of the table.
+      const CliRun run = Cli({"read", settings, "SUBST", "--files", "--port", pty}, 150000);
+      ASSERT_NE(run.exit, -1) << label << ": still running after " << run.seconds << " s";
+      EXPECT_TRUE(run.exit == 0 || run.exit == 4) << label << ": exit " << run.exit;
+      if (run.exit == 0) {
+        EXPECT_EQ(TempFolder::Read(folder / "a.messages/701/v.wav"), wanted[c.size]) << label;
+      } else {
+        EXPECT_EQ(TempFolder::Read(settings), before) << label;
+      }
+      std::printf("[ noisy    ] read --files %s: exit %d after %.1f s\n", label.c_str(), run.exit, run.seconds);
+    }
+  }
+}
+
+// Block 4's number is EOT: with its header lost it must not end the download as a short file.
+TEST_F(NoisyLineTest, ALostHeaderByteCostsOneRepetitionNotTheFile) {
+  StartSim({"--lose-header", "4"});
+  ASSERT_EQ(Sim("set-file 701 v.ktm 9000").substr(0, 2), "OK");
+  const std::string settings = NewSettings("a.qcf");
+  ASSERT_EQ(Cli({"read", settings, "SUBST", "--files", "--port", pty}).exit, 0);
+  StartSim({});
+  ASSERT_EQ(Sim("set-file 701 v.ktm 9000").substr(0, 2), "OK");
+  const std::string reference = NewSettings("ref.qcf");
+  ASSERT_EQ(Cli({"read", reference, "SUBST", "--files", "--port", pty}).exit, 0);
+  EXPECT_EQ(TempFolder::Read(folder / "a.messages/701/v.wav"), TempFolder::Read(folder / "ref.messages/701/v.wav"));
+}
+
+// The device took the upload but its last ACK was lost: its " OK" counts, the upload is not repeated.
+TEST_F(NoisyLineTest, ALostLastAckOfAnUploadIsASuccess) {
+  StartSim({"--lose-last-ack"});
+  const std::string settings = NewSettings("a.qcf");
+  folder.Write("a.messages/701/hello.wav", Wav(8000));
+  ASSERT_EQ(Cli({"set", settings, "SUBST", "MsgBeforeXfer", "hello.wav"}).exit, 0);
+  const CliRun run = Cli({"write", settings, "SUBST", "--files", "--port", pty});
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_LT(run.seconds, 10.0);
+  EXPECT_NE(Sim("get 7").find(":hello.ktm:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillon
