@@ -23,21 +23,35 @@ install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION
 
 # Man pages from --help; help2man runs the programs just built.
 find_program(HELP2MAN help2man REQUIRED)
+set(cli_details ${PROJECT_BINARY_DIR}/packaging/quillon-cli.h2m)
+add_custom_command(OUTPUT ${cli_details}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+                   COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/command-details.sh $<TARGET_FILE:quillon-cli>
+                           ${cli_details}
+                   DEPENDS quillon-cli ${PROJECT_SOURCE_DIR}/packaging/command-details.sh VERBATIM)
+# Each page from the program's --help; extra arguments go to help2man (an --include file).
 function(quillon_man_page target description)
   set(page ${PROJECT_BINARY_DIR}/packaging/${target}.1.gz)
+  set(include_args)
+  set(include_files)
+  foreach(include IN LISTS ARGN)
+    list(APPEND include_args --include=${include})
+    list(APPEND include_files ${include})
+  endforeach()
   add_custom_command(OUTPUT ${page}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
                      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                              ${HELP2MAN} --no-info --no-discard-stderr --name=${description}
-                             --version-string=${PROJECT_VERSION} --output=${PROJECT_BINARY_DIR}/packaging/${target}.1
+                             --version-string=${PROJECT_VERSION} ${include_args}
+                             --output=${PROJECT_BINARY_DIR}/packaging/${target}.1
                              $<TARGET_FILE:${target}>
                      COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/packaging/${target}.1
-                     DEPENDS ${target} VERBATIM)
+                     DEPENDS ${target} ${include_files} VERBATIM)
   set(package_files ${package_files} ${page} PARENT_SCOPE)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 quillon_man_page(quillon "configurator of RM72x telephone auto-attendants")
-quillon_man_page(quillon-cli "command-line configurator of RM72x telephone auto-attendants")
+quillon_man_page(quillon-cli "command-line configurator of RM72x telephone auto-attendants" ${cli_details})
 quillon_man_page(rm72x-sim "simulated RM72x device for tests and demonstrations")
 add_custom_target(package-files DEPENDS ${package_files})
 

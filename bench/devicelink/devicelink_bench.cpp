@@ -2,7 +2,9 @@
 //     bound of 3490.9 bytes/s (target at least 97 %);
 // (b) CPU time spent during a 5-second wait for a silent device (target under 50 ms);
 // (c) reading all tables from the paced simulator, against the time the bytes on the line alone need
-//     (target within 10 %).
+//     (target within 10 %);
+// (d) the verified mode's cost on a read and a write of all tables (about twice the line time for a
+//     read, one more read for a write).
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -78,10 +80,10 @@ struct Bench {
   CountingPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
-  std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", DefaultConfiguration());
 
   explicit Bench(const std::vector<std::string>& args) : sim(RM72X_SIM_PATH, args) {
-    DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, sim.FirstLine());
+    DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, sim.FirstLine());
     if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
   }
 };
@@ -132,6 +134,30 @@ void ReadAll() {
       ok, transfer.transferList.size(), elapsed, lineTime, 100.0 * (elapsed - lineTime) / lineTime);
 }
 
+// The verified mode's cost: a read and a write of every table, plain and verified, on one connection.
+void Verified() {
+  Bench bench({"--line-rate", "38400"});
+  auto timed = [&](bool verify, bool write) {
+    SettingsTransfer transfer(bench.session);
+    for (KT_TABLE* leaf : bench.db->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
+    transfer.loadFiles = false;
+    transfer.verify = verify;
+    const Clock::time_point start = Clock::now();
+    const int ok = write ? transfer.WriteSettings(*bench.db->deviceInfo) : transfer.ReadSettings();
+    if (ok != static_cast<int>(transfer.transferList.size())) std::fprintf(stderr, "verified bench: a table failed\n");
+    return Seconds(start);
+  };
+  const double read = timed(false, false);
+  const double readVerified = timed(true, false);
+  const double write = timed(false, true);
+  const double writeVerified = timed(true, true);
+  std::printf(
+      "devicelink verified mode at 38400 baud, all %zu tables: read %.2f s -> %.2f s (x%.2f, expected about 2), "
+      "write %.2f s -> %.2f s (+%.2f s, expected about one read)%s\n",
+      bench.db->LeafTables().size(), read, readVerified, readVerified / read, write, writeVerified,
+      writeVerified - write, bench.session.lineErrorSeen ? " [the line erred]" : "");
+}
+
 }  // namespace
 }  // namespace quillon
 
@@ -144,6 +170,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "upload") quillon::Upload(temp);
   if (only.empty() || only == "wait") quillon::SilentWait();
   if (only.empty() || only == "read") quillon::ReadAll();
+  if (only.empty() || only == "verified") quillon::Verified();
   std::filesystem::remove_all(temp);
   return 0;
 }

@@ -30,7 +30,7 @@ std::string TwoDigits(int n) {
 // with 4, hangs up on time-out and returns with "*"; every menu is described and has a greeting.
 std::unique_ptr<quillon::Database> FullDatabase() {
   using namespace quillon;
-  auto database = AssembleDatabase("/tmp/quillon-flow-bench.qcf", SelectedConfiguration());
+  auto database = AssembleDatabase("/tmp/quillon-flow-bench.qcf", DefaultConfiguration());
   Set(*database, "EXTTABLE", "ExtTable[0]", "200-299");
   Set(*database, "MAILBOX(0)", "OwnerNum", "201");
   Set(*database, "TIMETABLE(1)", "NightMenu", "39");

@@ -13,10 +13,10 @@ using namespace quillon;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line = Cp1251ToUtf8(std::string(reinterpret_cast<const char*>(data), size));
   const auto catalogue = fuzzing::Catalogue();
-  const auto table = fuzzing::ValuesTable("T");
+  const auto table = fuzzing::ValuesTable("T", catalogue.get());
   table->ParseDeviceLine(line);
 
-  const auto again = fuzzing::ValuesTable("T");
+  const auto again = fuzzing::ValuesTable("T", catalogue.get());
   // The voice file is not part of the built line; the device appends it as {x:name:y}.
   const std::string file = table->FindRecord("Greeting")->GetValue();
   again->ParseDeviceLine(table->BuildDeviceLine() + (file == "-" ? "{}" : "{1:" + file + ":0}"));

@@ -21,7 +21,7 @@ inline std::unique_ptr<KT_ACTIONS> Catalogue() {
   return catalogue;
 }
 
-inline std::unique_ptr<KT_TABLE_OBJECT> ValuesTable(const std::string& name) {
+inline std::unique_ptr<KT_TABLE_OBJECT> ValuesTable(const std::string& name, KT_ACTIONS* catalogue) {
   auto table = std::make_unique<KT_TABLE_OBJECT>(name, "значения", "0", nullptr);
   table->AddField(std::make_unique<KT_CODE>("12", 0, 20, true, true, true, false, false), "Code", "01", "Номер");
   table->AddField(std::make_unique<KT_STR>(20, "abc"), "Desc", "02", "Описание");
@@ -30,17 +30,17 @@ inline std::unique_ptr<KT_TABLE_OBJECT> ValuesTable(const std::string& name) {
   table->AddField(std::make_unique<KT_TIME>("0930"), "Start", "05", "Начало");
   table->AddField(std::make_unique<KT_DATE_NOYEAR>(), "Holiday", "06", "Праздник");
   table->AddField(std::make_unique<KT_DATE>(), "Until", "07", "До");
-  table->AddField(std::make_unique<KT_ACTION>(true, true), "Action", "08", "Действие");
+  table->AddField(std::make_unique<KT_ACTION>(catalogue), "Action", "08", "Действие");
   table->AddField(std::make_unique<KT_FILE>(), "Greeting", "09", "Приветствие");
   return table;
 }
 
-inline std::unique_ptr<KT_BASE> Database() {
+inline std::unique_ptr<KT_BASE> Database(KT_ACTIONS* catalogue) {
   auto root = std::make_unique<KT_BASE>("KT_BASE", "база", "58", nullptr);
   auto list = std::make_unique<KT_TABLE_LIST>("LIST", "список", "5XX", nullptr);
-  list->AddTable(ValuesTable("FIRST"));
-  list->AddTable(ValuesTable("SECOND"));
-  root->AddTable(ValuesTable("TOP"));
+  list->AddTable(ValuesTable("FIRST", catalogue));
+  list->AddTable(ValuesTable("SECOND", catalogue));
+  root->AddTable(ValuesTable("TOP", catalogue));
   root->AddTable(std::move(list));
   return root;
 }

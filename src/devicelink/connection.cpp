@@ -33,12 +33,16 @@ bool Connect(ConsoleSession& session, PortLocator& locator, const std::string& p
       break;
   }
   session.password = password;
+  session.lineErrorSeen = false;  // a new connection starts trusting its line
   DialogOutcome outcome = DialogOutcome::doRetry;
   while (outcome == DialogOutcome::doRetry) outcome = session.LoginWithDialogs();
   if (outcome != DialogOutcome::doDone) return false;
   for (;;) {
     std::string payload;
-    outcome = ReadObject(session, infoTable, payload);
+    // The device information goes into the settings file and the device panel: it is read twice and
+    // taken only when both replies agree, which costs one short reply per connection.
+    const auto* table = dynamic_cast<const KT_TABLE*>(&infoTable);
+    outcome = table ? ReadTable(session, *table, payload, true) : ReadObject(session, infoTable, payload);
     if (EndsRun(outcome)) return false;
     if (outcome == DialogOutcome::doDone) {
       if (applyInfo) applyInfo(payload);

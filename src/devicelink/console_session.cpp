@@ -14,14 +14,7 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-class NoReport final : public TransferReport {};
-
 }  // namespace
-
-TransferReport& SilentReport() {
-  static NoReport report;
-  return report;
-}
 
 ConsoleSession::ConsoleSession(SerialPort& port, EventPump& pump) : port_(port), pump_(pump) {
   port_.SetDataArrivedHandler([this] { dataArrived_ = true; });
@@ -36,7 +29,7 @@ UserPrompt& ConsoleSession::Prompt() const {
 }
 
 TransferReport& ConsoleSession::Report() const {
-  return report_ ? *report_ : SilentReport();
+  return report_ ? *report_ : silentReport_;
 }
 
 void ConsoleSession::RequestStop() {

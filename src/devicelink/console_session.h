@@ -59,6 +59,9 @@ class ConsoleSession {
   VoiceConverter* converter = nullptr;
   // The firmware job shows transfer progress on its own panel instead of the status bar.
   bool firmwareProgress = false;
+  // The line has shown an error in this connection: a reply or a block damaged or missing. The settings
+  // drivers then verify what they read and write, as the console itself carries no checksum.
+  bool lineErrorSeen = false;
 
   // The Stop button: safe to call from any event handler during a wait, and from a signal-driven
   // notifier; it wakes the pump so the running wait ends at once.
@@ -128,6 +131,7 @@ class ConsoleSession {
   EventPump& pump_;
   UserPrompt* prompt_ = nullptr;
   TransferReport* report_ = nullptr;
+  mutable TransferReport silentReport_;  // shows nothing; used while no report is set
   std::string buffer_;
   std::size_t head_ = 0;  // bytes of buffer_ already consumed (byte reads stay cheap)
   bool dataArrived_ = false;

@@ -1,7 +1,9 @@
 #include "devicelink/object_commands.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "devicelink/device_text.h"
 #include "devicelink/file_commands.h"
@@ -13,6 +15,34 @@ namespace {
 constexpr int kObjectTimeoutMs = 1000;
 constexpr int kFileTimeoutMs = 5000;
 constexpr int kRunsBeforeAsking = 3;
+
+// Errors that say the line damaged or lost something, rather than a device that refused a request.
+bool IsLineError(TransferResult code) {
+  return code == trTimeout || code == trBadReply || code == trNotConfirmed ||
+         (code >= trFileTimeout && code <= trTooManyFailures);
+}
+
+TransferResult BadReply(ConsoleSession& session, TransferResult code) {
+  session.PurgeInput();
+  session.lineErrorSeen = true;
+  return code;
+}
+
+// Before a repeated run: a command damaged on the line can draw more than one reply (the device may
+// read its pieces as several commands), and a reply still on its way would answer the next command.
+// Lets the line fall quiet for a moment, then purges. False when the user stopped meanwhile.
+bool SettleLine(ConsoleSession& session) {
+  constexpr int kQuietMs = 100;
+  constexpr int kMaxBytes = 4096;
+  std::uint8_t byte = 0;
+  for (int i = 0; i < kMaxBytes; ++i) {
+    const TransferResult waited = session.ReadByte(kQuietMs, byte);
+    if (waited == trCancelled || waited == trLineLost) return false;
+    if (waited != trOk) break;
+  }
+  session.PurgeInput();
+  return true;
+}
 
 TransferResult Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
   session.SendText(command);
@@ -35,7 +65,15 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
   const bool fileCommand = rule.kind == CommandKind::File;
   TransferResult code = trTimeout;
   for (int run = 0; run < kRunsBeforeAsking; ++run) {
+    if (run > 0) {
+      if (!SettleLine(session)) {
+        code = trCancelled;
+        break;
+      }
+      session.timeoutMs = rule.timeoutMs;
+    }
     code = exchange();
+    if (IsLineError(code)) session.lineErrorSeen = true;
     if (code == trOk || code == trCancelled || code == trLineLost || (fileCommand && code == trTransferInterrupted)) {
       break;
     }
@@ -79,6 +117,18 @@ TransferResult CmdDel(ConsoleSession& session, const std::string& fieldAddress) 
   return Exchange(session, " del " + ToDeviceText(fieldAddress) + " ", nullptr);
 }
 
+namespace {
+
+// A geto whose reply must be exactly a line of the table; anything else is a damaged reply.
+TransferResult CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+  const TransferResult code = CmdGeto(session, table.GetValue(), payload);
+  if (code != trOk || table.CheckDeviceLine(payload)) return code;
+  payload.clear();
+  return BadReply(session, trBadReply);
+}
+
+}  // namespace
+
 std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError) {
   const bool reading = direction == TransferDirection::Reading;
   switch (code) {
@@ -96,6 +146,8 @@ std::string ResultMessage(TransferResult code, TransferDirection direction, Comm
       return "Неизвестная ошибка устройства " + std::to_string(deviceError);
     case trBadReply:
       return "Ответ устройства искажён (помехи на линии)";
+    case trNotConfirmed:
+      return "Записанные данные не подтверждены: устройство хранит другие значения";
     default:
       break;
   }
@@ -125,15 +177,40 @@ DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::str
                     [&] { return CmdGeto(session, table.GetValue(), payload); });
 }
 
-DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload, bool verified) {
+  // Well-formed replies of this table so far, over all runs: in verified mode a reply is taken when it
+  // equals one of them. Two damaged replies that agree are as unlikely as two independent errors in
+  // the same place; keeping the earlier ones lets a damaged reply cost one more reading, not a run.
+  std::vector<std::string> seen;
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
-    TransferResult code = CmdGeto(session, table.GetValue(), payload);
-    if (code == trOk && !table.CheckDeviceLine(payload)) {
-      payload.clear();
-      session.PurgeInput();
-      code = trBadReply;
+    // A line that erred in this connection is verified from the next run on, this table's included.
+    const bool check = verified || session.lineErrorSeen;
+    TransferResult code = trOk;
+    for (int reading = 0; reading < 2; ++reading) {
+      code = CheckedGeto(session, table, payload);
+      if (code != trOk) return code;
+      if (!check) return code;
+      if (std::find(seen.begin(), seen.end(), payload) != seen.end()) return code;
+      seen.push_back(payload);
     }
-    return code;
+    payload.clear();
+    return BadReply(session, trBadReply);
+  });
+}
+
+DialogOutcome WriteTable(ConsoleSession& session, const KT_TABLE& table, bool verified) {
+  return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Writing, CommandKind::Object, false}, [&] {
+    const std::string line = table.BuildDeviceLine();
+    TransferResult code = CmdSeto(session, table.GetValue(), line);
+    if (code != trOk || !(verified || session.lineErrorSeen)) return code;
+    std::string payload;
+    code = CheckedGeto(session, table, payload);
+    if (code != trOk) return code;
+    // The fields the device holds now, as they would be sent: a damaged command may have stored a
+    // different value that the device still accepted.
+    const std::optional<std::string> stored = table.WritableFieldsOf(payload);
+    if (!stored || *stored != line) return BadReply(session, trNotConfirmed);
+    return trOk;
   });
 }
 

@@ -37,7 +37,12 @@ DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::str
 // ReadObject for a table whose reply is checked before it is taken: a reply that is not exactly a
 // device line of the table counts as a failed run (input purged, the request repeated), so a reply
 // damaged on the line never reaches the table.
-DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload);
+// Verified (asked for, or once the line has erred in this connection), the table is read twice and
+// taken only when both replies are the same.
+DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::string& payload, bool verified = false);
+// WriteObject of the table's own device line; verified, each run reads the table back and counts as
+// failed (the write is repeated) unless its fields are exactly what was sent.
+DialogOutcome WriteTable(ConsoleSession& session, const KT_TABLE& table, bool verified = false);
 DialogOutcome ReadObjectParam(ConsoleSession& session, const KT_TYPE& table, const std::string& recordCode,
                               std::string& payload);
 DialogOutcome WriteObject(ConsoleSession& session, const KT_TYPE& table, const std::string& deviceLine);

@@ -35,6 +35,8 @@ enum class TransferResult : int {
   // A reply that is not a line of the table asked for (a field missing, shifted or refused): the line
   // damaged it, since the console carries no checksum.
   trBadReply = 108,
+  // A written table read back differs from what was sent.
+  trNotConfirmed = 109,
 };
 using enum TransferResult;
 

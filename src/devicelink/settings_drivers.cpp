@@ -41,7 +41,7 @@ int SettingsTransfer::ReadSettings() {
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
     std::string payload;
-    const ItemStep step = RunItem([&] { return ReadTable(session_, table, payload); });
+    const ItemStep step = RunItem([&] { return ReadTable(session_, table, payload, Verified()); });
     if (step == ItemStep::EndRun) break;
     if (step == ItemStep::Skipped) {
       report.SetEntryStatus(i, kEntryFailed);
@@ -153,7 +153,7 @@ int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<vo
     report.SelectEntry(i);
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
-    const ItemStep step = RunItem([&] { return WriteObject(session_, table, table.BuildDeviceLine()); });
+    const ItemStep step = RunItem([&] { return WriteTable(session_, table, Verified()); });
     if (step == ItemStep::EndRun) {
       ++errors;
       break;

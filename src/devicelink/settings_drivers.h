@@ -43,6 +43,11 @@ class SettingsTransfer {
   // The policies of the running write; the answers "for all" change them.
   FilePolicy replacePolicy = FilePolicy::fpAsk;
   FilePolicy deletePolicy = FilePolicy::fpAsk;
+  // Verified mode: every table is read twice and taken only when both replies agree, and every written
+  // table is read back and compared with what was sent. It also turns itself on once the line has
+  // shown an error in this connection.
+  bool verify = false;
+  bool Verified() const { return verify || session_.lineErrorSeen; }
 
   // Reads every entry; the database is not changed. Returns the number of tables read completely.
   int ReadSettings();

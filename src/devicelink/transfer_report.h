@@ -1,7 +1,7 @@
 #pragma once
 // Where the device link shows what it is doing. The transfer window implements it with its grid, its
 // status bar and its firmware panel; the command line prints to stderr. Every operation has a silent
-// default so an implementation overrides only what it shows.
+// default so an implementation overrides only what it shows; a plain TransferReport shows nothing.
 
 #include <string>
 
@@ -21,8 +21,5 @@ class TransferReport {
   virtual void SetProgramText(const std::string& text) { (void)text; }
   virtual void SetProgramProgress(int percent) { (void)percent; }
 };
-
-// A report that shows nothing.
-TransferReport& SilentReport();
 
 }  // namespace quillon

@@ -180,7 +180,10 @@ TransferResult SendBlock(ConsoleSession& session, std::string_view data, int num
       if (const TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
       if (answer == kACK) return trOk;
       if (answer == kCAN) return trTransferInterrupted;
-      if (answer == kNAK) break;
+      if (answer == kNAK) {
+        session.lineErrorSeen = true;
+        break;
+      }
     }
   }
   return trTooManyFailures;
@@ -359,6 +362,7 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
     if (header.result == brWaitEnded) return FailReceive(session, target, header.waitResult);
     // Both counts run over the whole wait for the header, so it ends after at most twenty tries.
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
+      session.lineErrorSeen = true;
       if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
       session.SendByte(kNAK);
     } else if (++requests >= kMaxTries) {
@@ -387,6 +391,7 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
   std::uintmax_t received = 0;
   bool anyData = false;
   auto refuse = [&]() -> std::optional<TransferResult> {
+    session.lineErrorSeen = true;
     if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
     session.SendByte(kNAK);
     return std::nullopt;

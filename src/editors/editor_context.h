@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "model/device_configuration.h"
+
 class QWidget;
 
 namespace quillon {
@@ -23,6 +25,9 @@ class EditorContext {
   virtual std::string MessagesFolder() const = 0;
   // Rebuilds the tree after a page created or removed entries (mailboxes).
   virtual void RefreshTree() = 0;
+  // The configuration of the database on show (its limits bound the numbers a page offers). The
+  // default is the program's default configuration, for hosts with a database of that one.
+  virtual const DeviceConfiguration& Configuration() const { return DefaultConfiguration(); }
 
   // The "файлы сообщений" open dialog: the chosen WAV file, or nothing when cancelled. The default
   // opens the toolkit's file dialog; tests answer without a window.

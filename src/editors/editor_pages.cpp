@@ -14,14 +14,6 @@
 
 namespace quillon {
 
-namespace {
-
-constexpr EditorPageKind kAllKinds[] = {EditorPageKind::Empty,    EditorPageKind::Base,     EditorPageKind::ExtTable,
-                                        EditorPageKind::SysParam, EditorPageKind::MsgTable, EditorPageKind::Timetable,
-                                        EditorPageKind::Menu,     EditorPageKind::Mailbox};
-
-}  // namespace
-
 EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& numberEntry)
     : ownsPages_(parent == nullptr),
       base_(new Ted_base(context, parent)),
@@ -39,21 +31,24 @@ EditorPages::EditorPages(QWidget* parent, EditorContext& context, NumberEntry& n
         static_cast<TKT_EDITOR*>(msgTable_), static_cast<TKT_EDITOR*>(mailbox_)}) {
     page->hide();
   }
+}
+
+EditorViews EditorPages::Views() const {
+  EditorViews views;
   // Kinds whose page is not written yet show the bare frame.
-  for (EditorPageKind kind : kAllKinds) SetEditorPageFor(kind, empty_);
-  SetEditorPageFor(EditorPageKind::Base, base_);
-  SetEditorPageFor(EditorPageKind::ExtTable, extTable_);
-  SetEditorPageFor(EditorPageKind::Menu, menu_);
-  SetEditorPageFor(EditorPageKind::SysParam, sysParam_);
-  SetEditorPageFor(EditorPageKind::Timetable, timetable_);
-  SetEditorPageFor(EditorPageKind::MsgTable, msgTable_);
-  SetEditorPageFor(EditorPageKind::Mailbox, mailbox_);
-  KT_CODE::SetDefaultValueForm(spec_);
+  views.pages.fill(empty_);
+  views.pages[std::size_t(EditorPageKind::Base)] = base_;
+  views.pages[std::size_t(EditorPageKind::ExtTable)] = extTable_;
+  views.pages[std::size_t(EditorPageKind::Menu)] = menu_;
+  views.pages[std::size_t(EditorPageKind::SysParam)] = sysParam_;
+  views.pages[std::size_t(EditorPageKind::Timetable)] = timetable_;
+  views.pages[std::size_t(EditorPageKind::MsgTable)] = msgTable_;
+  views.pages[std::size_t(EditorPageKind::Mailbox)] = mailbox_;
+  views.codeForm = spec_;
+  return views;
 }
 
 EditorPages::~EditorPages() {
-  for (EditorPageKind kind : kAllKinds) SetEditorPageFor(kind, nullptr);
-  if (KT_CODE::DefaultValueForm() == spec_) KT_CODE::SetDefaultValueForm(nullptr);
   if (!ownsPages_) return;
   delete spec_;
   delete mailbox_;

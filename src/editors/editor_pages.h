@@ -1,14 +1,14 @@
 #pragma once
-// Every editor page, made once. The main window creates one EditorPages before it assembles a
-// database (the schema gives each table the page registered for its kind at that moment) and hosts
-// whatever PageFor returns. The special-combination dialog is made here as well and becomes the value
-// form of every digit string.
+// Every editor page, made once. The main window lends them (Views) to every database it assembles or
+// opens, and hosts whatever PageFor returns. The special-combination dialog is made here as well and
+// is lent as the value form of every digit string.
 
 class QWidget;
 
 namespace quillon {
 
 class EditorContext;
+struct EditorViews;
 class KT_TABLE;
 class NumberEntry;
 class TKT_EDITOR;
@@ -25,15 +25,17 @@ class Tfrm_spec;
 class EditorPages {
  public:
   // The pages are children of parent (hidden until a table shows one); the combination dialog is a
-  // dialog of parent's window. Registers the pages by kind and the dialog as the digit strings' form.
+  // dialog of parent's window.
   EditorPages(QWidget* parent, EditorContext& context, NumberEntry& numberEntry);
-  // Unregisters everything it registered.
   ~EditorPages();
   EditorPages(const EditorPages&) = delete;
   EditorPages& operator=(const EditorPages&) = delete;
 
   // The page that shows the table: its own page, or Ted_empty when it has none of the editors'.
   TKT_EDITOR* PageFor(KT_TABLE& table) const;
+  // The page of each kind (Ted_empty where no page of its own is written) and the combination dialog,
+  // for AssembleDatabase and OpenDatabaseFile.
+  EditorViews Views() const;
 
   Ted_base& Base() const { return *base_; }
   Ted_empty& Empty() const { return *empty_; }

@@ -170,7 +170,7 @@ std::optional<std::string> Tfrm_spec::PieceOfSelected() {
   const int row = grd_src->currentRow();
   if (row < 0 || row >= int(spec_->Count())) return std::nullopt;
   const KT_RECORD_SPEC& combination = spec_->At(std::size_t(row));
-  const DeviceConfiguration& configuration = SelectedConfiguration();
+  const DeviceConfiguration& configuration = context_.Configuration();
   const std::optional<schema::ParameterRange> range =
       schema::ParameterRangeOf(combination.pattern, configuration.MenuCount, configuration.ThirdLimit);
   if (!range) return combination.pattern;

@@ -9,26 +9,21 @@ const std::array<DeviceConfiguration, 1> kConfigurations{{
     {"RM723USB/726USB", 58, 6, 20, 0, 6, 0, 40, 20, 120, "Файл прошивки RM72xUSB|rm72xusbe*.bin"},
 }};
 
-const DeviceConfiguration* selected = &kConfigurations.front();
-
 }  // namespace
 
 std::span<const DeviceConfiguration> DeviceConfigurations() {
   return kConfigurations;
 }
 
-bool SelectConfiguration(int configId) {
+const DeviceConfiguration* FindConfiguration(int configId) {
   for (const DeviceConfiguration& configuration : kConfigurations) {
-    if (configuration.ConfigID == configId) {
-      selected = &configuration;
-      return true;
-    }
+    if (configuration.ConfigID == configId) return &configuration;
   }
-  return false;
+  return nullptr;
 }
 
-const DeviceConfiguration& SelectedConfiguration() {
-  return *selected;
+const DeviceConfiguration& DefaultConfiguration() {
+  return kConfigurations.front();
 }
 
 }  // namespace quillon

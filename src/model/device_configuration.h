@@ -1,6 +1,6 @@
 #pragma once
-// The device configurations the program knows, and the one selected for the database in use. The
-// selection is program-wide: the database assembly, the editors and the device link read it.
+// The device configurations the program knows. Each database carries the one it was built for
+// (Database::configuration); whoever needs it reads it there.
 
 #include <span>
 #include <string>
@@ -26,9 +26,14 @@ struct DeviceConfiguration {
 
 std::span<const DeviceConfiguration> DeviceConfigurations();
 
-// Selects the configuration with this id; false, and the selection unchanged, when there is none.
-bool SelectConfiguration(int configId);
-// The selected configuration; the first one until something else is selected.
-const DeviceConfiguration& SelectedConfiguration();
+// The configuration with this id; nothing when the program knows none.
+const DeviceConfiguration* FindConfiguration(int configId);
+// What a database is built for when nothing chose another: the first configuration.
+const DeviceConfiguration& DefaultConfiguration();
+// The former name of DefaultConfiguration, for code written before databases carried their own;
+// new code reads Database::configuration.
+inline const DeviceConfiguration& SelectedConfiguration() {
+  return DefaultConfiguration();
+}
 
 }  // namespace quillon

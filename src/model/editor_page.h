@@ -3,10 +3,13 @@
 // picks a page by its kind, because the core cannot name the GUI's classes.
 
 #include <any>
+#include <array>
+#include <cstddef>
 
 namespace quillon {
 
 class KT_TABLE;
+class ValueForm;
 
 class TableEditorPage {
  public:
@@ -24,9 +27,16 @@ class TableEditorPage {
 
 enum class EditorPageKind { Empty, Base, ExtTable, SysParam, MsgTable, Timetable, Menu, Mailbox };
 
-// The page of each kind, installed by the GUI at start-up; nothing when no GUI runs (the command line,
-// tests). A new table starts with the page of kind Empty.
-TableEditorPage* EditorPageFor(EditorPageKind kind);
-void SetEditorPageFor(EditorPageKind kind, TableEditorPage* page);
+inline constexpr std::size_t kEditorPageKindCount = static_cast<std::size_t>(EditorPageKind::Mailbox) + 1;
+
+// What the GUI lends a database it assembles: the page of each kind of table and the value form of
+// every digit string (the special-combination editor). Nothing is lent where no window runs (the
+// command line, most tests): then every pointer is null. Not owned; they must outlive the database.
+struct EditorViews {
+  std::array<TableEditorPage*, kEditorPageKindCount> pages{};
+  ValueForm* codeForm = nullptr;
+
+  TableEditorPage* PageFor(EditorPageKind kind) const { return pages[static_cast<std::size_t>(kind)]; }
+};
 
 }  // namespace quillon

@@ -1,7 +1,5 @@
 #include "model/folders.h"
 
-#include <vector>
-
 namespace quillon {
 namespace fs = std::filesystem;
 namespace {
@@ -40,23 +38,35 @@ fs::file_type PrepareTarget(const fs::path& path) {
   return status.type();
 }
 
-bool CopyInto(const fs::path& source, const fs::path& target, const fs::path& canonicalTarget) {
+void Note(std::vector<fs::path>* failures, const fs::path& path) {
+  if (failures) failures->push_back(path);
+}
+
+bool CopyInto(const fs::path& source, const fs::path& target, const fs::path& canonicalTarget,
+              std::vector<fs::path>* failures) {
   bool ok = true;
-  for (const Entry& entry : ListEntries(source, ok)) {
+  const std::vector<Entry> entries = ListEntries(source, ok);
+  if (!ok) Note(failures, source);
+  for (const Entry& entry : entries) {
     const fs::path destination = target / entry.path.filename();
     std::error_code error;
     if (entry.type == fs::file_type::directory) {
       if (SamePlace(entry.path, canonicalTarget)) continue;  // the target itself lives in the source
       const fs::file_type existing = PrepareTarget(destination);
       if (existing != fs::file_type::directory) fs::create_directory(destination, error);
-      ok = !error && CopyInto(entry.path, destination, canonicalTarget) && ok;
-    } else if (entry.type == fs::file_type::regular) {
-      if (PrepareTarget(destination) == fs::file_type::directory) {
+      if (error) {
+        Note(failures, entry.path);
         ok = false;
         continue;
       }
-      fs::copy_file(entry.path, destination, fs::copy_options::overwrite_existing, error);
-      ok = !error && ok;
+      ok = CopyInto(entry.path, destination, canonicalTarget, failures) && ok;
+    } else if (entry.type == fs::file_type::regular) {
+      if (PrepareTarget(destination) != fs::file_type::directory) {
+        fs::copy_file(entry.path, destination, fs::copy_options::overwrite_existing, error);
+        if (!error) continue;
+      }
+      Note(failures, entry.path);
+      ok = false;
     }
   }
   return ok;
@@ -64,24 +74,48 @@ bool CopyInto(const fs::path& source, const fs::path& target, const fs::path& ca
 
 }  // namespace
 
-bool EmptyFolder(const fs::path& folder) {
+bool EmptyFolder(const fs::path& folder, std::vector<fs::path>* failures) {
   bool ok = true;
-  for (const Entry& entry : ListEntries(folder, ok)) {
+  const std::vector<Entry> entries = ListEntries(folder, ok);
+  if (!ok) Note(failures, folder);
+  for (const Entry& entry : entries) {
     std::error_code error;
-    if (entry.type == fs::file_type::directory) ok = EmptyFolder(entry.path) && ok;
+    if (entry.type == fs::file_type::directory && !EmptyFolder(entry.path, failures)) {
+      ok = false;
+      continue;  // the folder keeps what could not be deleted, so it stays too
+    }
     fs::remove(entry.path, error);  // a link goes as a link; its target is untouched
-    ok = !error && ok;
+    if (error) {
+      Note(failures, entry.path);
+      ok = false;
+    }
   }
   return ok;
 }
 
-bool CopyFolder(const fs::path& source, const fs::path& target) {
+bool CopyFolder(const fs::path& source, const fs::path& target, std::vector<fs::path>* failures) {
   std::error_code error;
   fs::create_directories(target, error);
   const fs::path canonicalTarget = fs::weakly_canonical(target, error);
-  if (error) return false;
+  if (error) {
+    Note(failures, source);
+    return false;
+  }
   if (SamePlace(source, canonicalTarget)) return true;  // copying a folder onto itself changes nothing
-  return CopyInto(source, target, canonicalTarget);
+  return CopyInto(source, target, canonicalTarget, failures);
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error) && !error) return true;
+  // Folders that do not exist yet: compared by their spelling made plain.
+  const auto plain = [](const fs::path& path) {
+    std::error_code ignored;
+    fs::path result = fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal();
+    if (!result.has_filename() && result.has_relative_path()) result = result.parent_path();
+    return result;
+  };
+  return plain(a) == plain(b);
 }
 
 }  // namespace quillon

@@ -5,15 +5,22 @@
 // Failures of single entries do not stop the operation; the result tells whether everything worked.
 
 #include <filesystem>
+#include <vector>
 
 namespace quillon {
 
 // Deletes every file and every sub-folder (with its contents) inside folder; the folder itself stays.
-bool EmptyFolder(const std::filesystem::path& folder);
+// What could not be deleted is added to failures when given.
+bool EmptyFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>* failures = nullptr);
 
 // Copies every file of source into target, replacing files of the same name, and every sub-folder
 // recursively, creating the target and its sub-folders when missing. Special files (pipes, devices) are not
-// copied. A target inside the source is not copied into itself.
-bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path& target);
+// copied. A target inside the source is not copied into itself. The source files and folders that were
+// not copied are added to failures when given.
+bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path& target,
+                std::vector<std::filesystem::path>* failures = nullptr);
+
+// Whether two paths name the same folder, however each is spelled ("a/b/", "a/./b", a link to it).
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace quillon

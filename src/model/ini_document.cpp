@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/durable_file.h"
 #include "model/text.h"
 
 namespace quillon {
@@ -46,8 +47,33 @@ std::optional<std::string_view> KeyOf(std::string_view text) {
   return key;
 }
 
+// The value of a "key=value" line without the blanks around it; a quoted text keeps what its quotes hold.
 std::string_view ValueOf(std::string_view text) {
-  return text.substr(text.find('=') + 1);
+  return Trim(text.substr(text.find('=') + 1));
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool HasMultiByteSequence(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// One line of a UTF-8 file in code page 1251; a character 1251 cannot hold becomes "?".
+std::string Utf8LineToCp1251(std::string_view line, int& replaced) {
+  if (std::optional<std::string> bytes = Utf8ToCp1251(line)) return *std::move(bytes);
+  std::string result;
+  for (const char32_t ch : DecodeUtf8(line)) {
+    if (std::optional<std::string> bytes = Utf8ToCp1251(EncodeUtf8(ch))) {
+      result += *bytes;
+    } else {
+      result += '?';
+      ++replaced;
+    }
+  }
+  return result;
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -74,6 +100,13 @@ std::string EncodeName(std::string_view name, bool isKey) {
 
 IniDocument IniDocument::FromBytes(std::string_view bytes) {
   IniDocument document;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    bytes.remove_prefix(kByteOrderMark.size());
+    document.readAsUtf8_ = true;
+  } else {
+    document.readAsUtf8_ = HasMultiByteSequence(bytes) && IsValidUtf8(bytes);
+  }
+  int lineNumber = 0;
   while (!bytes.empty()) {
     const std::size_t newline = bytes.find('\n');
     std::string_view line = bytes.substr(0, newline);
@@ -88,15 +121,18 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
         ending = "\r\n";
       }
     }
-    document.AddLine(std::string(line), std::string(ending));
+    std::string text = document.readAsUtf8_ ? Utf8LineToCp1251(line, document.replacedCharacters_) : std::string(line);
+    document.AddLine(std::move(text), std::string(ending), ++lineNumber);
   }
   return document;
 }
 
-void IniDocument::AddLine(std::string text, std::string ending) {
+void IniDocument::AddLine(std::string text, std::string ending, int lineNumber) {
   if (const std::optional<std::string_view> name = SectionName(text)) {
-    sectionIndex_.try_emplace(FileNameKey(*name), sections_.size());
+    const bool first = sectionIndex_.try_emplace(FileNameKey(*name), sections_.size()).second;
+    if (!first) duplicates_.push_back({Cp1251ToUtf8(*name), "", lineNumber});
     Section& section = sections_.emplace_back();
+    section.isRead = first;
     section.hasHeader = true;
     section.header = {std::move(text), std::move(ending)};
     return;
@@ -105,7 +141,11 @@ void IniDocument::AddLine(std::string text, std::string ending) {
   Section& section = sections_.back();
   if (section.hasHeader) {
     if (const std::optional<std::string_view> key = KeyOf(text)) {
-      section.keys.try_emplace(FileNameKey(*key), section.lines.size());
+      const bool added = section.keys.try_emplace(FileNameKey(*key), section.lines.size()).second;
+      // Keys of a duplicate section are never read: the section itself is what gets reported.
+      if (!added && section.isRead) {
+        duplicates_.push_back({Cp1251ToUtf8(*SectionName(section.header.text)), Cp1251ToUtf8(*key), lineNumber});
+      }
     }
   }
   section.lines.push_back({std::move(text), std::move(ending)});
@@ -118,6 +158,15 @@ std::string IniDocument::ToBytes() const {
     for (const Line& line : section.lines) bytes += line.text + line.ending;
   }
   return bytes;
+}
+
+void IniDocument::UseWindowsLineEndings() {
+  for (Section& section : sections_) {
+    if (!section.header.ending.empty()) section.header.ending = "\r\n";
+    for (Line& line : section.lines) {
+      if (!line.ending.empty()) line.ending = "\r\n";
+    }
+  }
 }
 
 bool IniDocument::LoadFile(const std::filesystem::path& path, std::string* error) {
@@ -133,29 +182,11 @@ bool IniDocument::LoadFile(const std::filesystem::path& path, std::string* error
 }
 
 bool IniDocument::SaveFile(const std::filesystem::path& path, std::string* error) const {
-  std::filesystem::path temporary = path;
-  temporary += ".~saving";
-  const std::string bytes = ToBytes();
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      if (error) *error = "cannot write " + path.string();
-      return false;
-    }
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (renameError) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    if (error) *error = "cannot write " + path.string() + ": " + renameError.message();
-    return false;
-  }
-  return true;
+  return SaveFile(path, RealDiskCalls(), error);
+}
+
+bool IniDocument::SaveFile(const std::filesystem::path& path, DiskCalls& calls, std::string* error) const {
+  return ReplaceFileDurably(path, ToBytes(), error, calls);
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view section) const {
@@ -228,8 +259,12 @@ void IniDocument::WriteString(std::string_view section, std::string_view key, st
   const std::string upperKey = ToUpper(key);
 
   if (const auto found = target.keys.find(upperKey); found != target.keys.end()) {
+    // The blanks after "=" stay; a value that is already there leaves its line as it is.
     std::string& line = target.lines[found->second].text;
-    line.replace(line.find('=') + 1, std::string::npos, valueBytes);
+    if (ValueOf(line) == valueBytes) return;
+    std::size_t start = line.find('=') + 1;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    line.replace(start, std::string::npos, valueBytes);
     return;
   }
 

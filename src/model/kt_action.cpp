@@ -1,6 +1,5 @@
 #include "model/kt_action.h"
 
-#include <array>
 #include <charconv>
 
 #include "model/text.h"
@@ -8,12 +7,6 @@
 
 namespace quillon {
 namespace {
-
-std::array<KT_ACTIONS*, 4> catalogues{};
-
-KT_ACTIONS*& CatalogueSlot(bool noDefault, bool noUserNumber) {
-  return catalogues[(noDefault ? 1 : 0) + (noUserNumber ? 2 : 0)];
-}
 
 // A fresh argument shaped by the action's template; nothing for an action without argument.
 std::unique_ptr<KT_CODE> NewArgument(const KT_RECORD& action) {
@@ -29,14 +22,9 @@ constexpr const char* kToMenu = "ACTION_TO_MENU";
 }  // namespace
 
 KT_ACTIONS::KT_ACTIONS(const std::string& defaultAction, bool noDefault, bool noUserNumber)
-    : defaultAction_(defaultAction), noDefault_(noDefault), noUserNumber_(noUserNumber) {
-  CatalogueSlot(noDefault, noUserNumber) = this;
-}
+    : defaultAction_(defaultAction), noDefault_(noDefault), noUserNumber_(noUserNumber) {}
 
-KT_ACTIONS::~KT_ACTIONS() {
-  KT_ACTIONS*& slot = CatalogueSlot(noDefault_, noUserNumber_);
-  if (slot == this) slot = nullptr;
-}
+KT_ACTIONS::~KT_ACTIONS() = default;
 
 void KT_ACTIONS::ListVisibleChildren(RecordList& list) const {
   list.clear();
@@ -53,17 +41,11 @@ KT_RECORD* KT_ACTIONS::FindCode(const std::string& code) const {
   return nullptr;
 }
 
-KT_ACTIONS* KT_ACTIONS::Find(bool noDefault, bool noUserNumber) {
-  return CatalogueSlot(noDefault, noUserNumber);
-}
-
-KT_ACTION::KT_ACTION(bool noDefault, bool noUserNumber) : KT_ACTION(KT_ACTIONS::Find(noDefault, noUserNumber)) {}
-
 KT_ACTION::KT_ACTION(KT_ACTIONS* catalogue_) : catalogue(catalogue_) {
   description = "действие";
   allowedChars = "0123456789";
   rangeError = "Недопустимый тип действия";
-  if (catalogue) SetName(catalogue->DefaultAction());
+  if (catalogue) KT_ACTION::SetName(catalogue->DefaultAction());  // this class's own, as in any constructor
 }
 
 KT_ACTION::~KT_ACTION() = default;
@@ -153,7 +135,7 @@ std::string KT_ACTION::GetArgumentHint() const {
 std::string KT_ACTION::GetTargetText() const {
   if (name != kToMenu) return GetDisplayText();
   if (!parameter) return "NULL";
-  const std::string shown = parameter->GetDisplayText();
+  std::string shown = parameter->GetDisplayText();  // not const: returned by move
   int menu = 0;
   const char* first = shown.data();
   const char* last = first + std::min<std::size_t>(shown.size(), 2);

@@ -17,7 +17,7 @@ namespace quillon {
 class KT_ACTIONS : public KT_TABLE {
  public:
   // noDefault: built without the default entry; noUserNumber: without the entries that take a number
-  // from the caller. The newest catalogue of each combination is the one new action values bind to.
+  // from the caller. Each database owns its catalogues; action values are given theirs when made.
   KT_ACTIONS(const std::string& defaultAction, bool noDefault, bool noUserNumber);
   ~KT_ACTIONS() override;
 
@@ -30,9 +30,6 @@ class KT_ACTIONS : public KT_TABLE {
   // The record whose code is code; nothing when no action has it.
   KT_RECORD* FindCode(const std::string& code) const;
 
-  // The catalogue new action values with these switches bind to; nothing while none is built.
-  static KT_ACTIONS* Find(bool noDefault, bool noUserNumber);
-
  private:
   std::string defaultAction_;
   bool noDefault_;
@@ -41,9 +38,8 @@ class KT_ACTIONS : public KT_TABLE {
 
 class KT_ACTION : public KT_TYPE {
  public:
-  // Binds to the catalogue built with the same switches and selects its default action.
-  KT_ACTION(bool noDefault, bool noUserNumber);
-  // Binds to the given catalogue (not owned) and selects its default action.
+  // Binds to the given catalogue (not owned, it must outlive the value) and selects its default action;
+  // without one the value selects nothing and refuses every code.
   explicit KT_ACTION(KT_ACTIONS* catalogue);
   ~KT_ACTION() override;
 

@@ -4,18 +4,6 @@
 #include "model/value_error.h"
 
 namespace quillon {
-namespace {
-
-ValueForm* defaultCodeForm = nullptr;
-
-}  // namespace
-
-void KT_CODE::SetDefaultValueForm(ValueForm* form) {
-  defaultCodeForm = form;
-}
-ValueForm* KT_CODE::DefaultValueForm() {
-  return defaultCodeForm;
-}
 
 KT_CODE::KT_CODE(const std::string& defaultText, std::uint8_t minLength_, std::uint8_t maxLength_, bool starPound,
                  bool dialControl, bool putNumber, bool putLast, bool digitPrefixes)
@@ -30,7 +18,6 @@ KT_CODE::KT_CODE(const std::string& defaultText, std::uint8_t minLength_, std::u
     description = "Строка из цифр. Длина строки -  " + limits;
     allowedChars = "0123456789\b";
   }
-  valueForm = defaultCodeForm;
   defaultValue = defaultText;
   SetValue(defaultText);
 }

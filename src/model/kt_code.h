@@ -27,11 +27,6 @@ class KT_CODE : public KT_TYPE {
 
   const KT_SPEC& Spec() const { return spec; }
 
-  // The special-combination editor every new code starts with. The GUI installs it once at start-up;
-  // it shows itself modally when a code asks it to edit a value. Not owned.
-  static void SetDefaultValueForm(ValueForm* form);
-  static ValueForm* DefaultValueForm();
-
  private:
   KT_SPEC spec;
 };

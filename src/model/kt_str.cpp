@@ -11,7 +11,7 @@ KT_STR::KT_STR(std::uint8_t maxLength_, const std::string& defaultText) {
   minLength = 0;
   maxLength = maxLength_;
   defaultValue = defaultText;
-  SetValue(defaultText);
+  KT_STR::SetValue(defaultText);  // this class's own, as in any constructor
 }
 
 bool KT_STR::Validate(const std::string& text) {

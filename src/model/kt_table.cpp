@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-KT_TABLE::KT_TABLE() : editorPage_(EditorPageFor(EditorPageKind::Empty)) {
+KT_TABLE::KT_TABLE() {
   name = "table name";
   description = "table description";
   value = "table value";

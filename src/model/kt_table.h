@@ -35,7 +35,7 @@ class KT_TABLE : public KT_TYPE {
   static constexpr std::int8_t kStateMixed = 3;
   static constexpr std::int8_t kStateModified = 4;
 
-  // Name "table name", description "table description", value "table value", the empty page.
+  // Name "table name", description "table description", value "table value", no page.
   KT_TABLE();
   KT_TABLE(const std::string& name, const std::string& description, const std::string& value,
            TableEditorPage* editorPage, std::int8_t imageIndex = 0);

@@ -209,26 +209,26 @@ class Checker {
 
   void CheckMailboxes() {
     if (!database_.mailboxes) return;
-    std::map<std::string, std::string> owners;  // number -> the mailbox that has it first
+    std::map<std::string, int> owners;  // number -> the mailbox that has it first
     for (int i = 0; i < database_.mailboxes->RecordCount(); ++i) {
       const KT_TABLE* mailbox = database_.mailboxes->RecordAt(i)->ValueAs<KT_TABLE>();
       if (!mailbox) continue;
       const std::string owner = FieldValue(*mailbox, "OwnerNum");
       if (!IsNoNumber(owner)) {
-        const auto [first, inserted] = owners.emplace(owner, mailbox->GetName());
+        const auto [first, inserted] = owners.emplace(owner, i);
         if (!inserted) {
           Error("mailbox-owner-duplicate", *mailbox, "OwnerNum",
-                "Номер " + owner + " уже принадлежит ящику " + first->second +
+                "Номер " + owner + " уже принадлежит ящику " + std::to_string(first->second) +
                     ": сообщения попадут только в один из них");
         }
         if (FieldValue(*mailbox, "Pwd") == routes_.DefaultValue(*mailbox, "Pwd")) {
           Warning("mailbox-default-password", *mailbox, "Pwd",
                   "У ящика остался пароль по умолчанию: его сообщения может прослушать любой");
         }
-      }
-      if (FieldValue(*mailbox, "CallFwdMode") == "1" && IsNoNumber(FieldValue(*mailbox, "CallFwdNum"))) {
-        Error("forward-number-missing", *mailbox, "CallFwdNum",
-              "Включена переадресация на другой номер, но номер не задан");
+        if (FieldValue(*mailbox, "CallFwdMode") == "1" && IsNoNumber(FieldValue(*mailbox, "CallFwdNum"))) {
+          Error("forward-number-missing", *mailbox, "CallFwdNum",
+                "Включена переадресация на другой номер, но номер не задан");
+        }
       }
     }
   }

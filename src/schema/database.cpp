@@ -61,32 +61,35 @@ std::filesystem::path MessagesFolderOf(const std::filesystem::path& settingsFile
   return folder / "";
 }
 
-std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path,
-                                           const DeviceConfiguration& configuration) {
+std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path, const DeviceConfiguration& configuration,
+                                           const EditorViews& views) {
   using namespace schema;
   auto database = std::make_unique<Database>();
   database->configuration = configuration;
   database->currentFile = path;
 
   // The catalogues come first: an action value binds to its catalogue when it is made.
-  for (std::size_t i = 0; i < kCatalogues.size(); ++i) database->catalogues[i] = BuildActionCatalogue(kCatalogues[i]);
+  for (std::size_t i = 0; i < kCatalogues.size(); ++i)
+    database->catalogues[i] = BuildActionCatalogue(kCatalogues[i], views);
   const ActionCatalogues bound{database->catalogues[0].get(), database->catalogues[1].get(),
                                database->catalogues[2].get(), database->catalogues[3].get()};
 
   auto root = std::make_unique<KT_BASE>(
       std::string(kRootTable.name), std::string(kRootTable.caption) + path.filename().string(),
-      std::to_string(configuration.ConfigID), EditorPageFor(EditorPageKind::Base), kRootTable.imageIndex);
-  auto sysParam = BuildSysParamTable();
-  auto extTable = BuildExtTable(configuration.ExtGroupCount);
-  auto timetables = BuildTimetablesList();
-  for (int n = 1; n <= configuration.LineCount; ++n) timetables->AddTable(BuildTimetable(n, configuration.MenuCount));
-  auto menus = BuildMenusList();
-  for (int j = 0; j < configuration.MenuCount; ++j) menus->AddTable(BuildMenu(j, configuration.MenuCount, bound));
-  auto mailboxes = BuildMailboxesList();
-  for (int k = 0; k < configuration.MailboxCount; ++k) mailboxes->AddTable(BuildMailbox(k));
-  auto subst = BuildSubstTable();
-  database->deviceInfo = BuildDeviceInfoTable(configuration.ConfigID);
-  database->clock = BuildClockTable();
+      std::to_string(configuration.ConfigID), views.PageFor(EditorPageKind::Base), kRootTable.imageIndex);
+  auto sysParam = BuildSysParamTable(views);
+  auto extTable = BuildExtTable(configuration.ExtGroupCount, views);
+  auto timetables = BuildTimetablesList(views);
+  for (int n = 1; n <= configuration.LineCount; ++n)
+    timetables->AddTable(BuildTimetable(n, configuration.MenuCount, views));
+  auto menus = BuildMenusList(views);
+  for (int j = 0; j < configuration.MenuCount; ++j)
+    menus->AddTable(BuildMenu(j, configuration.MenuCount, bound, views));
+  auto mailboxes = BuildMailboxesList(views);
+  for (int k = 0; k < configuration.MailboxCount; ++k) mailboxes->AddTable(BuildMailbox(k, views));
+  auto subst = BuildSubstTable(views);
+  database->deviceInfo = BuildDeviceInfoTable(configuration.ConfigID, views);
+  database->clock = BuildClockTable(views);
 
   database->sysParam = sysParam.get();
   database->extTable = extTable.get();

@@ -49,8 +49,10 @@ class Database {
 };
 
 // Builds a complete database with every field at its default for the configuration, belonging to the
-// settings file at path. The root is captioned "База настроек: " + the file-name part of path.
-std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path, const DeviceConfiguration& configuration);
+// settings file at path. The root is captioned "База настроек: " + the file-name part of path. Tables
+// and digit strings take the pages and the value form views lends (the GUI's; none by default).
+std::unique_ptr<Database> AssembleDatabase(const std::filesystem::path& path, const DeviceConfiguration& configuration,
+                                           const EditorViews& views = {});
 
 // The messages folder of a settings file: its path with the extension replaced by ".messages", as a
 // folder (trailing separator).

@@ -5,6 +5,7 @@
 
 #include "model/folders.h"
 #include "model/ini_document.h"
+#include "model/text.h"
 #include "model/user_prompt.h"
 #include "schema/service_tables_schema.h"
 #include "schema/tree_schema.h"
@@ -58,6 +59,19 @@ std::string RecordMessage(const KT_RECORD& record, const std::string& message) {
   return record.Name() + " (" + record.Description() + ") : " + message;
 }
 
+// Sets a value from the file's text; what the field says when it refuses it (the value keeps what it
+// had), nothing when it takes it.
+std::optional<std::string> Refusal(KT_RECORD& record, const std::string& text) {
+  CapturingPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  try {
+    if (record.Value().SetValue(text)) return std::nullopt;
+    return RecordMessage(record, prompt.messages.empty() ? record.Value().RangeError() : prompt.messages.front());
+  } catch (const ValueError& error) {
+    return RecordMessage(record, error.what());
+  }
+}
+
 // Walks the tables in loading order and sets every value the file holds once more; values that were
 // loaded take their own text again, so the first one that refuses is the one loading stopped at.
 std::optional<LoadError> FirstRefusedIn(const KT_TABLE& table, const IniDocument& ini) {
@@ -69,17 +83,27 @@ std::optional<LoadError> FirstRefusedIn(const KT_TABLE& table, const IniDocument
     }
     const std::optional<std::string> text = ini.Find(table.GetName(), record.Name());
     if (!text) continue;
-    CapturingPrompt prompt;
-    ScopedPrompt scoped(prompt);
-    try {
-      if (record.Value().SetValue(*text)) continue;
-      const std::string message = prompt.messages.empty() ? record.Value().RangeError() : prompt.messages.front();
-      return LoadError(table.GetName(), record.Name(), RecordMessage(record, message));
-    } catch (const ValueError& error) {
-      return LoadError(table.GetName(), record.Name(), RecordMessage(record, error.what()));
-    }
+    if (auto message = Refusal(record, *text)) return LoadError(table.GetName(), record.Name(), *message);
   }
   return std::nullopt;
+}
+
+// Loads a table as its own LoadFromIni does, except that a refused value keeps its default and is
+// listed instead of ending the loading. Keys in skipped are not read.
+void LoadKeepingDefaults(KT_TABLE& table, const IniDocument& ini, std::vector<LoadError>& refused,
+                         std::string_view skipped = {}) {
+  for (int i = 0; i < table.RecordCount(); ++i) {
+    KT_RECORD& record = *table.RecordAt(i);
+    if (KT_TABLE* child = record.ValueAs<KT_TABLE>()) {
+      child->SetVisible(ini.ReadBool(child->GetName(), "isVisible", false));
+      LoadKeepingDefaults(*child, ini, refused);
+      continue;
+    }
+    if (!skipped.empty() && EqualsIgnoreCase(record.Name(), skipped)) continue;
+    const std::optional<std::string> text = ini.Find(table.GetName(), record.Name());
+    if (!text) continue;
+    if (auto message = Refusal(record, *text)) refused.emplace_back(table.GetName(), record.Name(), *message);
+  }
 }
 
 bool IsWithin(const fs::path& inner, const fs::path& outer) {
@@ -89,21 +113,77 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return stop == b.end() || (std::next(stop) == b.end() && stop->empty());
 }
 
+std::string ListOf(const std::vector<fs::path>& paths, const fs::path& folder) {
+  std::string list;
+  for (const fs::path& path : paths) {
+    const fs::path relative = path.lexically_proximate(folder);
+    list += (list.empty() ? "" : ", ") + (relative.empty() ? path : relative).string();
+  }
+  return list;
+}
+
+// The new folder becomes the database's once it exists, whatever the copy then brings.
 void MoveMessagesFolder(Database& database, const fs::path& newFolder) {
-  const fs::path oldFolder = database.messagesFolder;
-  database.messagesFolder = newFolder;
   std::error_code error;
   fs::create_directories(newFolder, error);
-  if (!fs::is_directory(newFolder, error)) throw FileError(kCannotCreateFolderMessage + newFolder.string());
-  EmptyFolder(newFolder);
-  if (!oldFolder.empty() && fs::is_directory(oldFolder, error)) CopyFolder(oldFolder, newFolder);
+  if (!fs::is_directory(newFolder, error)) throw MessagesFolderError(kCannotCreateFolderMessage + newFolder.string());
+  const fs::path oldFolder = database.messagesFolder;
+  database.messagesFolder = newFolder;
+  std::vector<fs::path> notRemoved;
+  std::vector<fs::path> notCopied;
+  EmptyFolder(newFolder, &notRemoved);
+  if (!oldFolder.empty() && fs::is_directory(oldFolder, error)) CopyFolder(oldFolder, newFolder, &notCopied);
+  std::string problems;
+  if (!notCopied.empty()) {
+    problems = "Файлы сообщений не скопированы из папки " + oldFolder.string() + " в папку " + newFolder.string() +
+               ": " + ListOf(notCopied, oldFolder);
+  }
+  if (!notRemoved.empty()) {
+    problems += (problems.empty() ? "" : "\n") + std::string("Не удалось удалить из папки ") + newFolder.string() +
+                ": " + ListOf(notRemoved, newFolder);
+  }
+  if (!problems.empty()) throw MessagesFolderError(problems);
+}
+
+// What of the device information the file holds is shown and saved again until a device read
+// replaces it; "ConfigID" is always the configuration's.
+void LoadDeviceInformation(Database& database, const IniDocument& ini, std::vector<LoadError>& refused) {
+  LoadKeepingDefaults(*database.deviceInfo, ini, refused, schema::kConfigIdKey);
+}
+
+std::string DuplicateLine(const IniDocument::Duplicate& duplicate) {
+  const std::string where = " (строка " + std::to_string(duplicate.line) + ")";
+  if (duplicate.key.empty()) {
+    return "Секция [" + duplicate.section + "] повторяется" + where + "; читается первая, повтор не читается";
+  }
+  return "Ключ " + duplicate.key + " в секции [" + duplicate.section + "] повторяется" + where +
+         "; читается первый, повтор не читается";
 }
 
 }  // namespace
 
-bool SaveDatabaseFile(Database& database, const fs::path& path) {
+std::vector<std::string> LoadReport::FileNotices() const {
+  std::vector<std::string> lines;
+  if (readAsUtf8) lines.emplace_back(kUtf8FileNotice);
+  if (replacedCharacters > 0) {
+    lines.push_back("Символов, которых нет в кодировке Windows-1251: " + std::to_string(replacedCharacters) +
+                    "; они заменены знаком \"?\"");
+  }
+  for (const IniDocument::Duplicate& duplicate : duplicates) lines.push_back(DuplicateLine(duplicate));
+  return lines;
+}
+
+std::vector<std::string> LoadReport::RefusedLines() const {
+  std::vector<std::string> lines;
+  for (const LoadError& error : refused) {
+    lines.push_back((error.section.empty() ? "" : "[" + error.section + "] ") + error.what());
+  }
+  return lines;
+}
+
+bool SaveDatabaseFile(Database& database, const fs::path& path, DiskCalls& calls) {
   const fs::path newFolder = MessagesFolderOf(path);
-  const bool moveFolder = database.messagesFolder.native() != newFolder.native();
+  const bool moveFolder = database.messagesFolder.empty() || !SameFolder(database.messagesFolder, newFolder);
   // Emptying a folder that holds the old one (or copying a folder into itself) would destroy the very
   // voice files the move is meant to carry along.
   if (moveFolder && !database.messagesFolder.empty() &&
@@ -117,30 +197,46 @@ bool SaveDatabaseFile(Database& database, const fs::path& path) {
   try {
     database.root->SaveToIni(ini);
     database.deviceInfo->SaveToIni(ini);
+    ini.WriteString(schema::kDeviceInfoTable.name, schema::kConfigIdKey,
+                    std::to_string(database.configuration.ConfigID));
   } catch (const IniError& iniError) {
     throw FileError(iniError.what());
   }
+  ini.UseWindowsLineEndings();
   std::string writeError;
-  if (!ini.SaveFile(path, &writeError)) throw FileError(writeError);
+  if (!ini.SaveFile(path, calls, &writeError)) throw FileError(writeError);
   if (moveFolder) MoveMessagesFolder(database, newFolder);
   return true;
 }
 
-bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path) {
+bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, LoadReport* report,
+                      RefusedValues refusedValues, const EditorViews& views) {
   const IniDocument ini = ReadIni(path);
   const std::optional<int> id = ConfigurationNamedIn(ini);
-  if (!id || !SelectConfiguration(*id)) {
+  const DeviceConfiguration* configuration = id ? FindConfiguration(*id) : nullptr;
+  if (!configuration) {
     CurrentPrompt().ShowError(kUnknownConfigurationMessage);
     return false;
   }
-  database = AssembleDatabase(path, SelectedConfiguration());
+  LoadReport found;
+  found.readAsUtf8 = ini.ReadAsUtf8();
+  found.replacedCharacters = ini.ReplacedCharacters();
+  found.duplicates = ini.Duplicates();
+  if (report) *report = found;
+  database = AssembleDatabase(path, *configuration, views);
   database->messagesFolder = MessagesFolderOf(path);
-  try {
-    database->root->LoadFromIni(ini);
-  } catch (const ValueError& error) {
-    if (auto refused = FirstRefusedIn(*database->root, ini)) throw *refused;
-    throw LoadError("", "", error.what());
+  if (refusedValues == RefusedValues::KeepDefaults) {
+    LoadKeepingDefaults(*database->root, ini, found.refused);
+  } else {
+    try {
+      database->root->LoadFromIni(ini);
+    } catch (const ValueError& error) {
+      if (auto refused = FirstRefusedIn(*database->root, ini)) throw *refused;
+      throw LoadError("", "", error.what());
+    }
   }
+  LoadDeviceInformation(*database, ini, found.refused);
+  if (report) *report = std::move(found);
   return true;
 }
 
@@ -148,15 +244,12 @@ std::optional<LoadError> FirstRefusedValue(const fs::path& path) {
   std::unique_ptr<Database> database;
   CapturingPrompt prompt;
   ScopedPrompt scoped(prompt);
-  try {
-    if (!OpenDatabaseFile(database, path)) return LoadError("", "", kUnknownConfigurationMessage);
-  } catch (const LoadError& refused) {
-    return refused;
+  LoadReport report;
+  if (!OpenDatabaseFile(database, path, &report, RefusedValues::KeepDefaults)) {
+    return LoadError("", "", kUnknownConfigurationMessage);
   }
-  if (prompt.messages.empty()) return std::nullopt;
-  // A time or a date reports a refused text itself and the loading goes on: find where it was.
-  if (auto refused = FirstRefusedIn(*database->root, ReadIni(path))) return refused;
-  return LoadError("", "", prompt.messages.front());
+  if (report.refused.empty()) return std::nullopt;
+  return report.refused.front();
 }
 
 }  // namespace quillon

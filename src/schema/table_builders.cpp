@@ -16,26 +16,35 @@ KT_ACTIONS* CatalogueOf(const ActionCatalogues& catalogues, Catalogue id) {
   return nullptr;
 }
 
-void AddFields(KT_TABLE& table, const std::vector<Field>& fields, const ActionCatalogues* catalogues = nullptr) {
+// Digit strings open the special-combination editor the views lend.
+void LendForm(KT_TYPE& value, const EditorViews& views) {
+  if (auto* code = dynamic_cast<KT_CODE*>(&value)) code->SetValueForm(views.codeForm);
+}
+
+void AddFields(KT_TABLE& table, const std::vector<Field>& fields, const EditorViews& views,
+               const ActionCatalogues* catalogues = nullptr) {
   for (const Field& field : fields) {
-    std::unique_ptr<KT_TYPE> value = field.kind == ValueKind::Action
-                                         ? std::make_unique<KT_ACTION>(CatalogueOf(*catalogues, field.catalogue))
-                                         : MakeValue(field);
+    // An action field of a table built without catalogues gets none: it refuses every code.
+    std::unique_ptr<KT_TYPE> value =
+        field.kind == ValueKind::Action
+            ? std::make_unique<KT_ACTION>(catalogues ? CatalogueOf(*catalogues, field.catalogue) : nullptr)
+            : MakeValue(field);
+    LendForm(*value, views);
     table.AddRecord(field.key,
                     std::make_unique<KT_RECORD>(std::move(value), field.name, field.code, field.description));
   }
 }
 
 template <class Table>
-std::unique_ptr<Table> MakeTable(const TableDef& def, EditorPageKind page) {
-  return std::make_unique<Table>(std::string(def.name), std::string(def.caption), std::string(def.code),
-                                 EditorPageFor(page), static_cast<std::int8_t>(def.imageIndex));
+std::unique_ptr<Table> MakeTable(const TableDef& def, TableEditorPage* page) {
+  return std::make_unique<Table>(std::string(def.name), std::string(def.caption), std::string(def.code), page,
+                                 static_cast<std::int8_t>(def.imageIndex));
 }
 
 template <class Table>
-std::unique_ptr<Table> MakeTable(std::string name, std::string caption, std::string code, EditorPageKind page,
+std::unique_ptr<Table> MakeTable(std::string name, std::string caption, std::string code, TableEditorPage* page,
                                  int image) {
-  return std::make_unique<Table>(std::move(name), std::move(caption), std::move(code), EditorPageFor(page),
+  return std::make_unique<Table>(std::move(name), std::move(caption), std::move(code), page,
                                  static_cast<std::int8_t>(image));
 }
 
@@ -48,13 +57,14 @@ std::unique_ptr<KT_CODE> MakeArgument(const ActionArgument& argument) {
 
 }  // namespace
 
-std::unique_ptr<KT_ACTIONS> BuildActionCatalogue(const CatalogueDef& def) {
+std::unique_ptr<KT_ACTIONS> BuildActionCatalogue(const CatalogueDef& def, const EditorViews& views) {
   auto catalogue =
       std::make_unique<KT_ACTIONS>(std::string(def.defaultAction), def.noDefaultEntry, def.noUserNumberEntries);
   for (const ActionDef& action : kActions) {
     if (!CatalogueHolds(def, action)) continue;
     std::unique_ptr<KT_TYPE> value =
         action.argument.present ? MakeArgument(action.argument) : std::make_unique<KT_TYPE>();
+    LendForm(*value, views);
     catalogue->AddRecord(std::string(action.name),
                          std::make_unique<KT_RECORD>(std::move(value), std::string(action.name),
                                                      std::string(action.code), std::string(action.caption)));
@@ -62,66 +72,68 @@ std::unique_ptr<KT_ACTIONS> BuildActionCatalogue(const CatalogueDef& def) {
   return catalogue;
 }
 
-std::unique_ptr<KT_TABLE> BuildSysParamTable() {
-  auto table = MakeTable<RM72X_TABLE_SYSPARAM>(kSysParamTable, EditorPageKind::SysParam);
-  AddFields(*table, SysParamFieldList());
+std::unique_ptr<KT_TABLE> BuildSysParamTable(const EditorViews& views) {
+  auto table = MakeTable<RM72X_TABLE_SYSPARAM>(kSysParamTable, views.PageFor(EditorPageKind::SysParam));
+  AddFields(*table, SysParamFieldList(), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildExtTable(int extGroupCount) {
-  auto table = MakeTable<KT_TABLE_EXTTABLE>(kExtTable, EditorPageKind::ExtTable);
-  AddFields(*table, ExtTableFieldList(extGroupCount));
+std::unique_ptr<KT_TABLE> BuildExtTable(int extGroupCount, const EditorViews& views) {
+  auto table = MakeTable<KT_TABLE_EXTTABLE>(kExtTable, views.PageFor(EditorPageKind::ExtTable));
+  AddFields(*table, ExtTableFieldList(extGroupCount), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildTimetablesList() {
-  return MakeTable<RM72X_TABLE_TIMETABLES>(kTimetablesTable, EditorPageKind::Base);
+std::unique_ptr<KT_TABLE> BuildTimetablesList(const EditorViews& views) {
+  return MakeTable<RM72X_TABLE_TIMETABLES>(kTimetablesTable, views.PageFor(EditorPageKind::Base));
 }
 
-std::unique_ptr<KT_TABLE> BuildTimetable(int n, int menuCount) {
+std::unique_ptr<KT_TABLE> BuildTimetable(int n, int menuCount, const EditorViews& views) {
   auto table = MakeTable<RM72X_TABLE_TIMETABLE>(TimetableName(n), TimetableCaption(n), TimetableCode(n),
-                                                EditorPageKind::Timetable, kTimetableImage);
-  AddFields(*table, TimetableFieldList(menuCount));
+                                                views.PageFor(EditorPageKind::Timetable), kTimetableImage);
+  AddFields(*table, TimetableFieldList(menuCount), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildMenusList() {
-  return MakeTable<RM72X_TABLE_MENUS>(kMenusTable, EditorPageKind::Base);
+std::unique_ptr<KT_TABLE> BuildMenusList(const EditorViews& views) {
+  return MakeTable<RM72X_TABLE_MENUS>(kMenusTable, views.PageFor(EditorPageKind::Base));
 }
 
-std::unique_ptr<KT_TABLE> BuildMenu(int j, int menuCount, const ActionCatalogues& catalogues) {
-  auto table = MakeTable<RM72X_TABLE_MENU>(MenuName(j), MenuCaption(j), MenuCode(j), EditorPageKind::Menu, kMenuImage);
-  AddFields(*table, MenuFieldList(menuCount), &catalogues);
+std::unique_ptr<KT_TABLE> BuildMenu(int j, int menuCount, const ActionCatalogues& catalogues,
+                                    const EditorViews& views) {
+  auto table = MakeTable<RM72X_TABLE_MENU>(MenuName(j), MenuCaption(j), MenuCode(j),
+                                           views.PageFor(EditorPageKind::Menu), kMenuImage);
+  AddFields(*table, MenuFieldList(menuCount), views, &catalogues);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildMailboxesList() {
-  return MakeTable<KT_TABLE_MAILBOXES>(kMailboxesTable, EditorPageKind::Base);
+std::unique_ptr<KT_TABLE> BuildMailboxesList(const EditorViews& views) {
+  return MakeTable<KT_TABLE_MAILBOXES>(kMailboxesTable, views.PageFor(EditorPageKind::Base));
 }
 
-std::unique_ptr<KT_TABLE> BuildMailbox(int k) {
+std::unique_ptr<KT_TABLE> BuildMailbox(int k, const EditorViews& views) {
   auto table = std::make_unique<KT_TABLE_MAILBOX>(MailboxName(k), MailboxCaption(k), MailboxCode(k),
-                                                  EditorPageFor(EditorPageKind::Mailbox),
+                                                  views.PageFor(EditorPageKind::Mailbox),
                                                   static_cast<std::int8_t>(kMailboxImage), k);
-  AddFields(*table, MailboxFieldList());
+  AddFields(*table, MailboxFieldList(), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildSubstTable() {
-  auto table = MakeTable<RM72X_TABLE_SUBST>(kSubstTable, EditorPageKind::MsgTable);
-  AddFields(*table, SubstFieldList());
+std::unique_ptr<KT_TABLE> BuildSubstTable(const EditorViews& views) {
+  auto table = MakeTable<RM72X_TABLE_SUBST>(kSubstTable, views.PageFor(EditorPageKind::MsgTable));
+  AddFields(*table, SubstFieldList(), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildDeviceInfoTable(int configId) {
-  auto table = MakeTable<KT_TABLE_DEVICEINFO>(kDeviceInfoTable, EditorPageKind::Empty);
-  AddFields(*table, DeviceInfoFieldList(configId));
+std::unique_ptr<KT_TABLE> BuildDeviceInfoTable(int configId, const EditorViews& views) {
+  auto table = MakeTable<KT_TABLE_DEVICEINFO>(kDeviceInfoTable, views.PageFor(EditorPageKind::Empty));
+  AddFields(*table, DeviceInfoFieldList(configId), views);
   return table;
 }
 
-std::unique_ptr<KT_TABLE> BuildClockTable() {
-  auto table = MakeTable<KT_TABLE_CLOCK>(kClockTable, EditorPageKind::Empty);
-  AddFields(*table, ClockFieldList());
+std::unique_ptr<KT_TABLE> BuildClockTable(const EditorViews& views) {
+  auto table = MakeTable<KT_TABLE_CLOCK>(kClockTable, views.PageFor(EditorPageKind::Empty));
+  AddFields(*table, ClockFieldList(), views);
   return table;
 }
 

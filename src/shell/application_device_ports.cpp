@@ -9,11 +9,11 @@
 namespace quillon {
 
 bool ApplicationDevicePorts::IsUsb() const {
-  return SelectedConfiguration().IsUsb();
+  return configuration.IsUsb();
 }
 
 std::string ApplicationDevicePorts::ChooseDevicePort() {
-  return DevicePortLocator(SelectedConfiguration().ConfigID, comPort ? comPort() : 1, explicitPath).ChooseDevicePort();
+  return DevicePortLocator(configuration.ConfigID, comPort ? comPort() : 1, explicitPath).ChooseDevicePort();
 }
 
 std::string ApplicationDevicePorts::FindUsbPort() {

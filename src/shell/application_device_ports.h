@@ -6,11 +6,14 @@
 #include <string>
 
 #include "devicelink/device_ports.h"
+#include "model/device_configuration.h"
 
 namespace quillon {
 
 class ApplicationDevicePorts final : public DevicePorts {
  public:
+  // The configuration of the database the device jobs run for.
+  DeviceConfiguration configuration = DefaultConfiguration();
   // The configured COM port number of a non-USB configuration.
   std::function<int()> comPort;
   // A device path named by the user; used as it is, and followed through a power cycle by its presence.

@@ -75,7 +75,9 @@ bool DeviceWindows::Start(QString* error) {
 
 void DeviceWindows::Prepare(Database& database, const std::filesystem::path& tempFolder, int comPort,
                             std::function<void()> onDeviceInfo) {
+  ports_.configuration = database.configuration;
   ports_.comPort = [comPort] { return comPort; };
+  frm_read_->configuration = database.configuration;
   frm_read_->SetComPortNumber(comPort);
   frm_read_->Session().tempFolder = tempFolder.string();
   frm_read_->Transfer().messagesFolder = database.messagesFolder;

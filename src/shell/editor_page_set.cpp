@@ -21,6 +21,7 @@ class MainWindowContext final : public EditorContext {
   void SelectTable(KT_TABLE& table) override { window_.SelectTable(table); }
   std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
   void RefreshTree() override { window_.RefreshTree(); }
+  const DeviceConfiguration& Configuration() const override { return window_.Configuration(); }
 
  private:
   Tfrm_main& window_;
@@ -55,6 +56,8 @@ class WindowEditorPages final : public EditorPageSet {
  public:
   explicit WindowEditorPages(Tfrm_main& window)
       : context_(window), numberEntry_(window), pages_(window.pnl_editor, context_, numberEntry_) {}
+
+  EditorViews Views() const override { return pages_.Views(); }
 
  private:
   MainWindowContext context_;

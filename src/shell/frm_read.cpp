@@ -119,6 +119,10 @@ void Tfrm_read::BuildReadPanel() {
   cb_isLoadMsg->setObjectName(QStringLiteral("cb_isLoadMsg"));
   cb_isLoadMsg->setGeometry(8, 380, 300, 17);
   cb_isLoadMsg->setChecked(true);
+  cb_verify = new QCheckBox(QStringLiteral("проверять данные"), pn_Read);
+  cb_verify->setObjectName(QStringLiteral("cb_verify"));
+  cb_verify->setGeometry(310, 380, 190, 17);
+  cb_verify->setToolTip(QStringLiteral("Читать каждую таблицу дважды и сверять записанное с прочитанным (медленнее)"));
   sb1 = new QStatusBar(pn_Read);
   sb1->setObjectName(QStringLiteral("sb1"));
   sb1->setGeometry(0, 402, 503, 22);
@@ -180,7 +184,7 @@ int Tfrm_read::ShowWrite() {
 
 int Tfrm_read::ShowFirmwareUpload() {
   const QString path =
-      chooseOpenFile(QStringLiteral("Открыть файл прошивки"), DialogFilter(Q(SelectedConfiguration().FirmwareFilter)));
+      chooseOpenFile(QStringLiteral("Открыть файл прошивки"), DialogFilter(Q(configuration.FirmwareFilter)));
   if (path.isEmpty()) return QDialog::Rejected;
   FirmwarePath = path.toStdString();
   if (!QFileInfo(path).isFile()) {
@@ -199,7 +203,7 @@ int Tfrm_read::ShowFullReset() {
 
 int Tfrm_read::ShowDiagnostics() {
   TransferMode = tmDiagnostics;
-  SetPortBoxCount(SelectedConfiguration().LineCount);
+  SetPortBoxCount(configuration.LineCount);
   bt_LogStart->setEnabled(true);
   bt_LogClose->setEnabled(true);
   bt_LogPause->setEnabled(false);
@@ -256,6 +260,12 @@ void Tfrm_read::PrepareTransferPanel() {
     grd->setItem(r, 2, new QTableWidgetItem());
   }
   if (entries > 0) grd->selectRow(0);
+  // A line that has already damaged something in this connection is verified in any case.
+  cb_verify->setChecked(session_->lineErrorSeen);
+  cb_verify->setToolTip(session_->lineErrorSeen
+                            ? QStringLiteral("Включено: на линии были ошибки, данные проверяются всегда")
+                            : QStringLiteral("Читать каждую таблицу дважды и сверять записанное с прочитанным "
+                                             "(медленнее)"));
   setWindowTitle(TransferMode == tmRead ? QStringLiteral("Чтение настроек из устройства")
                                         : QStringLiteral("Запись настроек в устройство"));
   SetUiState(usReady);
@@ -272,6 +282,8 @@ void Tfrm_read::SetUiState(int state) {
   bt_Write->setEnabled(!readMode && (rule.transfer || (rule.ready && rule.writeWhenDone)));
   cb_isLoadMsg->setVisible(true);
   cb_isLoadMsg->setEnabled(rule.files);
+  cb_verify->setVisible(true);
+  cb_verify->setEnabled(rule.files && !session_->lineErrorSeen);
   bt_Stop->setVisible(true);
   bt_Stop->setEnabled(rule.stop);
   bt_Ready->setVisible(rule.ready);

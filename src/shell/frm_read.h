@@ -16,6 +16,7 @@
 #include "devicelink/diagnostics_log.h"
 #include "devicelink/settings_drivers.h"
 #include "devicelink/transfer_report.h"
+#include "model/device_configuration.h"
 #include "model/kt_type.h"
 
 class QCheckBox;
@@ -46,6 +47,8 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   // The device-information table the write run reads again, and what runs after it was read.
   KT_TABLE* deviceInfo = nullptr;
   std::function<void()> onDeviceInfo;
+  // The configuration of the database the jobs run for: the firmware file pattern, the line count.
+  DeviceConfiguration configuration = DefaultConfiguration();
   // Status panel 0 names the link: "USB", or "COM" and this number.
   void SetComPortNumber(int number) { comPortNumber_ = number; }
 
@@ -76,6 +79,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   QPushButton* bt_Close;
   QPushButton* bt_Ready;
   QCheckBox* cb_isLoadMsg;
+  QCheckBox* cb_verify;  // verified mode (read twice, read back after writing)
   QStatusBar* sb1;
   QLabel* sb1Panels[3];
   // pn_ULProgram

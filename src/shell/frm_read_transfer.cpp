@@ -14,6 +14,7 @@ void Tfrm_read::ReadClicked() {
   for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
   const int entries = static_cast<int>(transfer_.transferList.size());
   transfer_.loadFiles = cb_isLoadMsg->isChecked();
+  transfer_.verify = cb_verify->isChecked();
   int read = 0;
   try {
     read = transfer_.ReadSettings();
@@ -29,6 +30,7 @@ void Tfrm_read::WriteClicked() {
   for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
   const int entries = static_cast<int>(transfer_.transferList.size());
   transfer_.loadFiles = cb_isLoadMsg->isChecked();
+  transfer_.verify = cb_verify->isChecked();
   int written = 0;
   try {
     if (!deviceInfo) throw std::logic_error("no device-information table");

@@ -84,16 +84,18 @@ void Tfrm_main::OpenStartupDatabase() {
   startupDone_ = true;
   const int firstId = DeviceConfigurations().front().ConfigID;
   const int storedId = SettingsStore().ReadIntOrStore(QString::fromLatin1(kConfigIdKey), firstId);
-  if (!SelectConfiguration(storedId)) SelectConfiguration(firstId);
+  const DeviceConfiguration* stored = FindConfiguration(storedId);
+  storedConfiguration_ = stored ? stored : &DefaultConfiguration();
 
   untitled_ = true;
   ClearTree();
+  LoadReport report;
   const auto file = std::find_if(environment_.arguments.begin(), environment_.arguments.end(),
                                  [](const std::string& argument) { return !argument.starts_with("--"); });
   if (file != environment_.arguments.end()) {
     const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
     try {
-      untitled_ = !OpenDatabaseFile(database_, path);
+      untitled_ = !OpenDatabaseFile(database_, path, &report, RefusedValues::StopLoading, editorPages_->Views());
     } catch (const std::exception& error) {
       ShowUnhandledError(error.what());
     }
@@ -101,11 +103,16 @@ void Tfrm_main::OpenStartupDatabase() {
   if (untitled_) StartUntitled();
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
+  if (!untitled_) ShowLoadNotices(database_->currentFile, report);
+}
+
+const DeviceConfiguration& Tfrm_main::Configuration() const {
+  return database_ ? database_->configuration : *storedConfiguration_;
 }
 
 void Tfrm_main::StartUntitled() {
   const fs::path file = tempFolder_ / "noname.qcf";
-  database_ = AssembleDatabase(file, SelectedConfiguration());
+  database_ = AssembleDatabase(file, Configuration(), editorPages_->Views());
   database_->messagesFolder = MessagesFolderOf(file);
   std::error_code error;
   if (fs::is_directory(database_->messagesFolder, error)) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/device_configuration.h"
 #include "model/tree_observer.h"
 #include "shell/shell_environment.h"
 #include "shell/shell_state.h"
@@ -25,12 +26,14 @@ namespace quillon {
 
 class Database;
 class DatabaseTreeView;
+class DiskCalls;
 class DeviceWindows;
 class EditorPageSet;
 class FileDialogs;
 class KT_TABLE;
 class Tfrm_read;
 struct DialogBoxes;
+struct LoadReport;
 struct TransferEntry;
 
 // Whole minutes of recorded speech that the device's free voice memory (decimal bytes) holds; 0 for a
@@ -54,8 +57,9 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   int ComPort() const { return comPort_; }
   void SetComPort(int port) { comPort_ = port; }
 
-  // Selects the stored configuration and opens the command line's settings file, or else a fresh
-  // untitled database. Runs once, when the window is first shown; later calls do nothing.
+  // Takes the configuration the user's settings name and opens the command line's settings file, or
+  // else a fresh untitled database of that configuration. Runs once, when the window is first shown; later calls do
+  // nothing.
   void OpenStartupDatabase();
 
   // The database on show (nothing before start-up), its file and its voice-file folder.
@@ -63,6 +67,8 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   std::filesystem::path CurrentFile() const;
   std::filesystem::path MessagesFolder() const;
   const std::filesystem::path& TempFolder() const { return tempFolder_; }
+  // The configuration of the database on show; before there is one, the one the user's settings name.
+  const DeviceConfiguration& Configuration() const;
 
   // The tree: the root node for the database (text, state images), built under it, the root expanded
   // and selected (which shows its page).
@@ -174,6 +180,9 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void SaveButtonClicked();
   void ApplyBusyCursor(bool busy);
   FileDialogs& Dialogs();
+  DiskCalls& Disk();
+  // One box with what the file just opened holds that its user should know of, when there is any.
+  void ShowLoadNotices(const std::filesystem::path& path, const LoadReport& report);
   // The save query of New, Open and closing; false when the user cancelled.
   bool SaveQueryAllowsToGoOn();
   bool SaveDatabaseAs(const std::filesystem::path& path);
@@ -189,6 +198,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   bool connected_ = false;
   bool untitled_ = true;
   int comPort_ = 1;
+  const DeviceConfiguration* storedConfiguration_ = &DefaultConfiguration();
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
   DeviceWindows* devices_ = nullptr;

@@ -10,6 +10,7 @@
 #include "model/kt_table.h"
 #include "model/user_prompt.h"
 #include "schema/database.h"
+#include "shell/configuration_tools.h"
 #include "shell/database_tree_view.h"
 #include "shell/device_windows.h"
 #include "shell/frm_read.h"
@@ -73,6 +74,8 @@ void Tfrm_main::Read() {
 }
 
 void Tfrm_main::Write() {
+  // The check is offered, never imposed: the user may write a configuration with errors.
+  if (auto* tools = findChild<ConfigurationTools*>(); tools && !tools->ConfirmWrite()) return;
   TransferMarkedTables(false);
 }
 
@@ -144,7 +147,7 @@ void Tfrm_main::UpdateDevicePanel() {
   lbl_nDisc->setVisible(!connected);
   if (!connected) return;
   const KT_TABLE* deviceInfo = database_ ? database_->deviceInfo.get() : nullptr;
-  lbl_vType->setText(QString::fromStdString(SelectedConfiguration().Name));
+  lbl_vType->setText(QString::fromStdString(Configuration().Name));
   lbl_vSoftVer->setText(QString::fromStdString(DisplayTextOf(deviceInfo, "SoftVer")));
   lbl_vFreeSpace->setText(QString::number(FreeSpaceMinutes(DisplayTextOf(deviceInfo, "FreeSpaceBytes"))) +
                           QStringLiteral(" мин."));

@@ -2,9 +2,11 @@
 // closing the window.
 #include <QApplication>
 
+#include "model/durable_file.h"
 #include "model/user_prompt.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
+#include "shell/editor_page_set.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/quillon_application.h"
@@ -30,6 +32,19 @@ bool Tfrm_main::SaveQueryAllowsToGoOn() {
   }
 }
 
+DiskCalls& Tfrm_main::Disk() {
+  return environment_.diskCalls ? *environment_.diskCalls : RealDiskCalls();
+}
+
+void Tfrm_main::ShowLoadNotices(const fs::path& path, const LoadReport& report) {
+  std::vector<std::string> lines = report.FileNotices();
+  for (std::string& line : report.RefusedLines()) lines.push_back(std::move(line));
+  if (lines.empty()) return;
+  std::string text = "Файл " + path.filename().string() + ":";
+  for (const std::string& line : lines) text += "\n" + line;
+  CurrentPrompt().ShowMessage(text);
+}
+
 void Tfrm_main::New() {
   if (!SaveQueryAllowsToGoOn()) return;
   const std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, fs::path());
@@ -39,9 +54,9 @@ void Tfrm_main::New() {
   // The folder of the database being replaced is carried into the new one's, as every save does.
   const fs::path previousFolder = MessagesFolder();
   try {
-    database_ = AssembleDatabase(*chosen, SelectedConfiguration());
+    database_ = AssembleDatabase(*chosen, Configuration(), editorPages_->Views());
     database_->messagesFolder = previousFolder;
-    SaveDatabaseFile(*database_, *chosen);
+    SaveDatabaseFile(*database_, *chosen, Disk());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
     ShowUnhandledError(error.what());
@@ -59,8 +74,9 @@ void Tfrm_main::Open() {
   SetShellState(ShellState::Busy, connected_);
   ClearTree();
   bool opened = false;
+  LoadReport report;
   try {
-    opened = OpenDatabaseFile(database_, *chosen);
+    opened = OpenDatabaseFile(database_, *chosen, &report, RefusedValues::StopLoading, editorPages_->Views());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
     ShowUnhandledError(error.what());
@@ -73,13 +89,14 @@ void Tfrm_main::Open() {
   untitled_ = false;
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
+  ShowLoadNotices(*chosen, report);
 }
 
 void Tfrm_main::Save() {
   if (!database_) return;
   SetShellState(ShellState::Busy, connected_);
   try {
-    SaveDatabaseFile(*database_, database_->currentFile);
+    SaveDatabaseFile(*database_, database_->currentFile, Disk());
   } catch (const std::exception& error) {
     SetShellState(ShellState::Modified, connected_);
     ShowUnhandledError(error.what());
@@ -100,21 +117,22 @@ void Tfrm_main::SaveAs() {
 bool Tfrm_main::SaveDatabaseAs(const fs::path& path) {
   KT_TABLE& root = *database_->root;
   const fs::path previousFile = database_->currentFile;
-  const fs::path previousFolder = database_->messagesFolder;
   const std::string previousCaption = root.KT_TYPE::GetDescription();
   database_->currentFile = path;
   root.SetDescription(kRootCaption + path.filename().string());
   try {
-    SaveDatabaseFile(*database_, path);
+    SaveDatabaseFile(*database_, path, Disk());
+  } catch (const MessagesFolderError& error) {
+    // The file exists under the new name and the database goes with it; its voice files are where
+    // the message says, and the next save tries the folder again when it is still the old one.
+    untitled_ = false;
+    SetShellState(ShellState::Modified, connected_);
+    ShowUnhandledError(error.what());
+    return false;
   } catch (const std::exception& error) {
-    // When the file itself was not written the database still belongs to its old file; when only its
-    // messages folder failed, the file exists under the new name and the database goes with it.
-    if (database_->messagesFolder == previousFolder && previousFile != path) {
-      database_->currentFile = previousFile;
-      root.SetDescription(previousCaption);
-    } else {
-      untitled_ = false;
-    }
+    // The file was not written: the database still belongs to its old file.
+    database_->currentFile = previousFile;
+    root.SetDescription(previousCaption);
     SetShellState(ShellState::Modified, connected_);
     ShowUnhandledError(error.what());
     return false;

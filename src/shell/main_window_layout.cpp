@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/configuration_tools.h"
 #include "shell/database_tree_view.h"
 #include "shell/main_window.h"
 #include "shell/pictures.h"
@@ -130,6 +131,7 @@ void Tfrm_main::BuildMenu() {
   mn_ResetSettings = MakeMenuItem(*tools, "mn_ResetSettings", QStringLiteral("Сброс настроек"), QString());
   mn_UploadProgram = MakeMenuItem(*tools, "mn_UploadProgram", QStringLiteral("Обновление прошивки"),
                                   QStringLiteral("Обновление прошивки устройства"));
+  new ConfigurationTools(*this, *tools);
 
   QMenu* help = bar->addMenu(QStringLiteral("Справка"));
   mnAbout = MakeMenuItem(*help, "mnAbout", QStringLiteral("О программе..."), QString());

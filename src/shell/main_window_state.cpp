@@ -50,7 +50,7 @@ void Tfrm_main::SetShellState(ShellState state, bool connected) {
     bt_Connect->setStatusTip(hint);
   }
 
-  const DeviceConfiguration& configuration = SelectedConfiguration();
+  const DeviceConfiguration& configuration = Configuration();
   stPort->setText(configuration.IsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPort_));
   stDeviceType->setText(QString::fromStdString(configuration.Name));
   UpdateDevicePanel();

@@ -11,6 +11,7 @@
 
 namespace quillon {
 
+class DiskCalls;
 class FileDialogs;
 
 struct ShellEnvironment {
@@ -19,6 +20,7 @@ struct ShellEnvironment {
   std::filesystem::path currentDirectory;  // a relative command-line path is taken from here
   QString dialogFolder;                    // where the file dialogs start
   FileDialogs* fileDialogs = nullptr;      // not owned; nothing: the toolkit's dialogs
+  DiskCalls* diskCalls = nullptr;          // not owned; nothing: the disk's own system calls
 
   // applicationArguments as QCoreApplication::arguments() gives them (program name first).
   static ShellEnvironment FromProcess(const QStringList& applicationArguments);

@@ -196,6 +196,16 @@ TEST_F(CliDeviceTest, PortsListTheSimulatedAdapter) {
   EXPECT_EQ(json->out.front(), '[');
   EXPECT_NE(json->out.find("\"path\":\"" + folder / "link" + "\""), std::string::npos) << json->out;
   EXPECT_NE(json->out.find("\"deviceAdapter\":true,\"simulated\":true,\"opens\":true"), std::string::npos) << json->out;
+
+  // Held by another program (here the log): said so, with what usually lies behind it.
+  auto log = Cli({"log"});
+  ASSERT_TRUE(log->WaitForOut("\n", 15000)) << log->err;
+  auto held = Cli({"ports"});
+  EXPECT_EQ(held->Finish(), 0);
+  EXPECT_NE(held->out.find("не открывается: " + folder / "link"), std::string::npos) << held->out;
+  EXPECT_NE(held->out.find("Порт занят другой программой"), std::string::npos) << held->out;
+  log->Interrupt();
+  EXPECT_EQ(log->Finish(), 0);
 }
 
 TEST_F(CliDeviceTest, ReadShowsTheProgressLineOnATerminalOnly) {
@@ -224,6 +234,19 @@ TEST_F(CliDeviceTest, ReadShowsTheProgressLineOnATerminalOnly) {
       EXPECT_EQ(cli->err, "");
     }
   }
+}
+
+TEST_F(CliDeviceTest, AnEntryThatFailsKeepsALineAboveTheProgressLine) {
+  Start();
+  {
+    auto cli = Cli({"read", folder / "a.qcf", "SYSPARAM"});
+    ASSERT_EQ(cli->Finish(), 0) << cli->err;
+  }
+  Control("set-error 0:3");
+  auto cli = Cli({"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip"}, true);
+  EXPECT_EQ(cli->Finish(), 4);
+  EXPECT_NE(cli->err.find("[1/1] системные параметры: "), std::string::npos) << cli->err;
+  EXPECT_NE(cli->out.find("Ошибок при записи: 1"), std::string::npos) << cli->out;
 }
 
 }  // namespace

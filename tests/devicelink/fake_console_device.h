@@ -62,7 +62,13 @@ class FakeConsoleDevice {
       auto found = objects.find(address);
       Reply(found == objects.end() ? "ERR 2\r\n#" : found->second + " OK\r\n#");
     } else if (verb == "seto") {
-      objects[address] = rest.size() > address.size() ? rest.substr(address.size() + 1) : "";
+      // A seto line leaves the file fields out; the device keeps them (here: last in the line).
+      std::string& line = objects[address];
+      const std::size_t file = line.find('{');
+      const std::string files = file == std::string::npos ? std::string() : " " + line.substr(file);
+      line = rest.size() > address.size() ? rest.substr(address.size() + 1) : "";
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      line += files;
       Reply("OK\r\n#");
     } else if (verb == "getp") {
       auto found = files.find(address);

@@ -80,7 +80,7 @@ TEST_P(WrapperTest, ReadObjectRetriesAndAsks) {
   EXPECT_EQ(ReadObject(session, table, payload), c.outcome);
   EXPECT_EQ(commands.size(), c.runs);
   EXPECT_EQ(prompt.shown, c.shown);
-  EXPECT_EQ(link.purges, 1);
+  EXPECT_EQ(link.purges, static_cast<int>(c.runs));  // before each run: a late reply answers nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,12 +131,16 @@ TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
     std::vector<std::string> replies;
     DialogOutcome outcome;
     std::string payload;
-    int purges;  // before the first run, and after each bad reply
+    int purges;  // before each run, and after each bad reply
   };
   const Case cases[] = {
       {{"12 'a b' 0930 OK\r\n#"}, DialogOutcome::doDone, "12 'a b' 0930", 1},
-      {{"12'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#"}, DialogOutcome::doDone, "12 'a b' 0930", 2},
-      {{"12 'a b' OK\r\n#", "12 'a b' 0930 7 OK\r\n#", "12 'a b' 2530 OK\r\n#"}, DialogOutcome::doSkip, "", 4},
+      // After a bad reply the line has erred: the next run reads twice.
+      {{"12'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#", "12 'a b' 0930 OK\r\n#"},
+       DialogOutcome::doDone,
+       "12 'a b' 0930",
+       3},
+      {{"12 'a b' OK\r\n#", "12 'a b' 0930 7 OK\r\n#", "12 'a b' 2530 OK\r\n#"}, DialogOutcome::doSkip, "", 6},
   };
   for (const Case& c : cases) {
     replies.assign(c.replies.begin(), c.replies.end());
@@ -144,6 +148,7 @@ TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
     prompt.shown.clear();
     prompt.answers = {ModalResult::Ignore};
     link.purges = 0;
+    session.lineErrorSeen = false;  // else the bad reply of the case before verifies this one
     std::string payload = "stale";
     EXPECT_EQ(ReadTable(session, checked, payload), c.outcome) << c.replies.front();
     EXPECT_EQ(payload, c.payload);
@@ -155,6 +160,42 @@ TEST_F(ObjectCommandsTest, ReadTableTakesOnlyAnExactLineOfTheTable) {
     }
   }
   EXPECT_EQ(checked.FindRecord("Code")->GetValue(), "-");  // nothing applied
+}
+
+// Verified: a table is taken only when two replies agree; a write counts only when the table read back
+// holds what was sent, else it is written again. Either failure marks the line as one that errs.
+TEST_F(ObjectCommandsTest, VerifiedReadsTwiceAndVerifiedWritesReadBack) {
+  KT_TABLE_OBJECT checked("T", "Меню", "501", nullptr);
+  checked.AddField(std::make_unique<KT_CODE>("-", 1, 4, false, false, false, false, false), "Code", "01", "Номер");
+  checked.AddField(std::make_unique<KT_FILE>(), "File", "02", "Файл");
+  checked.FindRecord("Code")->SetValue("40");
+
+  std::string payload;
+  replies = {"4 {} OK\r\n#", "40 {} OK\r\n#", "40 {} OK\r\n#", "40 {} OK\r\n#"};
+  EXPECT_EQ(ReadTable(session, checked, payload, true), DialogOutcome::doDone);
+  EXPECT_EQ(payload, "40 {}");
+  EXPECT_EQ(commands.size(), 3u);  // a pair that disagreed (a digit lost), then one that agreed with the second
+  EXPECT_TRUE(session.lineErrorSeen);
+
+  session.lineErrorSeen = false;
+  commands.clear();
+  replies = {"OK\r\n#", "4 {} OK\r\n#", "OK\r\n#", "40 {1:a.ktm:5} OK\r\n#"};
+  EXPECT_EQ(WriteTable(session, checked, true), DialogOutcome::doDone);
+  EXPECT_EQ(commands, (std::vector<std::string>{" seto 501 40  ", " geto 501 ", " seto 501 40  ", " geto 501 "}));
+  EXPECT_TRUE(session.lineErrorSeen);
+
+  commands.clear();
+  prompt.answers = {ModalResult::Ignore};
+  replies = {"OK\r\n#", "4 {} OK\r\n#", "OK\r\n#", "4 {} OK\r\n#", "OK\r\n#", "4 {} OK\r\n#"};
+  EXPECT_EQ(WriteTable(session, checked, true), DialogOutcome::doSkip);
+  EXPECT_EQ(prompt.shown.back(), "ari: Меню: Записанные данные не подтверждены: устройство хранит другие значения");
+
+  commands.clear();  // unverified, on a line that has not erred: one command each
+  session.lineErrorSeen = false;
+  replies = {"OK\r\n#", "4 {} OK\r\n#"};
+  EXPECT_EQ(WriteTable(session, checked), DialogOutcome::doDone);
+  EXPECT_EQ(ReadTable(session, checked, payload), DialogOutcome::doDone);
+  EXPECT_EQ(commands.size(), 2u);
 }
 
 TEST_F(ObjectCommandsTest, WritingWrappersUseTheWritingTexts) {

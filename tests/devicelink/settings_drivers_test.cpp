@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -82,6 +83,26 @@ TEST_F(DriversTest, ReadingWithASkippedTableAppliesOnlyWhatWasRead) {
   EXPECT_EQ(c->FindRecord("Msg")->GetValue(), "greet.wav");
 }
 
+// Once the line has lost a reply, the rest of the connection is verified: each table read twice, each
+// written table read back. Before that, one command each.
+TEST_F(DriversTest, ALineErrorTurnsTheVerifiedModeOn) {
+  transfer.loadFiles = false;
+  device.overrides["geto 302"] = {""};
+  EXPECT_EQ(transfer.ReadSettings(), 3);
+  auto count = [&](const std::string& command) {
+    return std::count(device.commands.begin(), device.commands.end(), command);
+  };
+  EXPECT_EQ(count("geto 301"), 1);
+  EXPECT_EQ(count("geto 302"), 3);  // lost, then a pair that agreed
+  EXPECT_EQ(count("geto 7"), 2);
+  EXPECT_TRUE(transfer.Verified());
+  device.commands.clear();
+  EXPECT_EQ(transfer.WriteSettings(*info), 3);
+  EXPECT_EQ(count("geto 301"), 1);
+  EXPECT_EQ(count("geto 7"), 1);
+  EXPECT_EQ(report.panels[1], "Настройки записаны успешно");
+}
+
 TEST_F(DriversTest, ReadingWithFilesDownloadsIntoTheFieldsFolder) {
   device.files["703"] = {"greet.ktm", Pattern(2000)};
   EXPECT_EQ(transfer.ReadSettings(), 3);
@@ -159,7 +180,7 @@ TEST_F(DriversTest, WritingSendsEveryTableAndReadsTheDeviceInformationAgain) {
   a->FindRecord("Num")->SetValue("45");
   int infoUpdates = 0;
   EXPECT_EQ(transfer.WriteSettings(*info, [&] { ++infoUpdates; }), 3);
-  EXPECT_EQ(device.objects["301"], a->BuildDeviceLine().substr(0, a->BuildDeviceLine().size() - 1) + " ");
+  EXPECT_EQ(device.objects["301"] + " ", a->BuildDeviceLine());
   EXPECT_EQ(device.commands.back(), "geto 90");
   EXPECT_EQ(infoUpdates, 1);
   EXPECT_EQ(report.panels[1], "Настройки записаны успешно");
@@ -266,7 +287,7 @@ namespace quillon {
 namespace {
 
 TEST(ClockCommands, SetAndReadThroughTheSchemasClockTable) {
-  std::unique_ptr<Database> database = AssembleDatabase("clock.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase("clock.qcf", DefaultConfiguration());
   KT_TABLE& clock = *database->clock;
   ScriptedLink link;
   FakeConsoleDevice device{link};

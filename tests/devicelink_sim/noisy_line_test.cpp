@@ -156,6 +156,56 @@ TEST_F(NoisyLineTest, DownloadsThroughALossyLineEndWholeOrFailCleanly) {
   }
 }
 
+// Reads of every table through a console that loses or damages bytes, verified: each ends with every
+// value right (the file equals that of a clean read) or with exit 4 and the file untouched. The device
+// holds values that differ from a new file's, so a table left unread would show too.
+TEST_F(NoisyLineTest, VerifiedReadsThroughANoisyConsoleAreRightOrFail) {
+  const std::string store = NewSettings("store.qcf");
+  ASSERT_EQ(Cli({"set", store, "SYSPARAM", "DTMFLenMs", "120"}).exit, 0);
+  ASSERT_EQ(Cli({"set", store, "MAILBOX(0)", "MaxMsgs", "35"}).exit, 0);
+  StartSim({"--store", store});
+  const std::string reference = NewSettings("ref.qcf");
+  ASSERT_EQ(Cli({"read", reference, "--port", pty}).exit, 0);
+  const std::string wanted = TempFolder::Read(reference);
+
+  struct Case {
+    const char* option;
+    const char* rate;
+    std::vector<int> seeds;
+  };
+  // Seeds 2, 5 and 6 of the lossy console gave exit 0 with a wrong value before replies were checked.
+  std::vector<Case> cases = {{"--drop-rate", "0.001", {1, 2, 5, 6}}, {"--corrupt-rate", "0.001", {1, 2, 3}}};
+  if (SlowTestsWanted()) {
+    // 100 reads of all tables at one byte in a thousand, and a few at ten times that.
+    cases = {{"--drop-rate", "0.001", Seeds(1, 50)},
+             {"--corrupt-rate", "0.001", Seeds(1, 50)},
+             {"--drop-rate", "0.01", Seeds(100, 5)},
+             {"--corrupt-rate", "0.01", Seeds(100, 5)}};
+  }
+  int right = 0;
+  int failed = 0;
+  for (const Case& c : cases) {
+    for (int seed : c.seeds) {
+      const std::string label = std::string(c.option) + " " + c.rate + " --seed " + std::to_string(seed);
+      StartSim({"--store", store, "--fault-scope", "console", c.option, c.rate, "--seed", std::to_string(seed)});
+      const std::string settings = NewSettings("a.qcf");
+      const std::string before = TempFolder::Read(settings);
+      const CliRun run = Cli({"read", settings, "--verify", "--port", pty}, 100000);
+      ASSERT_NE(run.exit, -1) << label << ": still running after " << run.seconds << " s";
+      EXPECT_TRUE(run.exit == 0 || run.exit == 4) << label << ": exit " << run.exit;
+      if (run.exit == 0) {
+        EXPECT_EQ(TempFolder::Read(settings), wanted) << label << ": exit 0 with a wrong value";
+        ++right;
+      } else {
+        EXPECT_EQ(TempFolder::Read(settings), before) << label;
+        ++failed;
+      }
+      std::printf("[ noisy    ] read --verify %s: exit %d after %.1f s\n", label.c_str(), run.exit, run.seconds);
+    }
+  }
+  std::printf("[ noisy    ] %d reads right, %d ended with exit 4\n", right, failed);
+}
+
 // Block 4's number is EOT: with its header lost it must not end the download as a short file.
 TEST_F(NoisyLineTest, ALostHeaderByteCostsOneRepetitionNotTheFile) {
   StartSim({"--lose-header", "4"});

@@ -71,7 +71,7 @@ class SimLinkTest : public ::testing::Test {
   ConsoleSession session{port, pump};
   ScriptedPrompt prompt;
   AudioVoiceConverter converter;
-  std::unique_ptr<Database> db = AssembleDatabase("sim.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> db = AssembleDatabase("sim.qcf", DefaultConfiguration());
 
   void Start(std::vector<std::string> args = {}) {
     args.insert(args.end(), {"--control", folder / "control"});
@@ -83,7 +83,7 @@ class SimLinkTest : public ::testing::Test {
     session.tempFolder = folder / "tmp";
   }
   bool Connect() {
-    DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, pty);
+    DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, pty);
     return quillon::Connect(session, locator, "5827", *db->deviceInfo,
                             [&](const std::string& payload) { db->deviceInfo->ParseDeviceLine(payload); });
   }
@@ -113,7 +113,7 @@ TEST_F(SimLinkTest, ReadsAndWritesEveryTable) {
   const int tables = static_cast<int>(writing.transferList.size());
   EXPECT_EQ(writing.WriteSettings(*db->deviceInfo), tables);
 
-  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", DefaultConfiguration());
   SettingsTransfer reading = Transfer(*back, false);
   EXPECT_EQ(reading.ReadSettings(), tables);
   reading.ApplyReadValues();
@@ -137,7 +137,7 @@ TEST_F(SimLinkTest, VoiceFilesTravelBothWaysThroughDamagedTransfers) {
   EXPECT_EQ(writing.WriteSettings(*db->deviceInfo), 1);
   EXPECT_NE(Sim("get " + table->GetValue()).find("hello.ktm"), std::string::npos);
 
-  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> back = AssembleDatabase("back.qcf", DefaultConfiguration());
   KT_TABLE* backTable = FirstTableWithFile(*back);
   SettingsTransfer reading = Transfer(*back, true);
   reading.transferList = {{backTable->GetDescription(), backTable}};

@@ -78,7 +78,7 @@ TEST_F(CombinationDialogTest, AddAsksForTheParameterAndAppendsThePiece) {
   numbers.answers = {"7"};
   QTest::mouseClick(dialog.bt_Add, Qt::LeftButton);
   EXPECT_EQ(numbers.questions[1].minimum, 0);
-  EXPECT_EQ(numbers.questions[1].maximum, SelectedConfiguration().MenuCount - 1);
+  EXPECT_EQ(numbers.questions[1].maximum, DefaultConfiguration().MenuCount - 1);
   EXPECT_EQ(dialog.me->text(), QStringLiteral("12*805*9407"));
 
   SelectSource("*6");  // no parameter, no question

@@ -134,7 +134,7 @@ TEST_F(MenuPageTest, ErrorMenusStoreTheChosenMenu) {
   KT_TABLE& menu = Table("MENU(4)");
   Show(menu);
   ShowTab(kErrorsTab);
-  ASSERT_EQ(Page().errorMenus[2]->count(), SelectedConfiguration().MenuCount);
+  ASSERT_EQ(Page().errorMenus[2]->count(), DefaultConfiguration().MenuCount);
   Choose(Page().errorMenus[2], 39);
   EXPECT_EQ(menu.FindRecord("MenuBusy")->GetValue(), "39");
   EXPECT_EQ(Page().errorMenus[2]->toolTip().toStdString(), menu.FindRecord("MenuBusy")->Value().GetDescription());

@@ -22,7 +22,7 @@ class PageTest : public ::testing::Test {
     host.resize(760, 620);
     new QVBoxLayout(&host);
     host.layout()->setContentsMargins(0, 0, 0, 0);
-    db = AssembleDatabase("/nonexistent/noname.qcf", SelectedConfiguration());
+    db = AssembleDatabase("/nonexistent/noname.qcf", DefaultConfiguration(), pages.Views());
     db->root->ShowAsTreeRoot(&tree);
     EXPECT_TRUE(ShowActive(host));
   }
@@ -45,7 +45,7 @@ class PageTest : public ::testing::Test {
   ScriptedNumberEntry numbers;
   FakeTree tree;
   QWidget host;
-  EditorPages pages{&host, context, numbers};  // before the database: tables take their pages at birth
+  EditorPages pages{&host, context, numbers};  // lent to the database: tables take their pages at birth
   std::unique_ptr<Database> db;
   KT_TABLE* shown = nullptr;
 };

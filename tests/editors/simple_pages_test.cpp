@@ -22,7 +22,7 @@ TEST_F(SimplePagesTest, ListPageShowsTheSubTablesAndDoubleClickSelectsOne) {
   Ted_base& page = pages.Base();
   ASSERT_TRUE(page.isVisible());
   EXPECT_EQ(page.stCaption->text().toStdString(), db->mailboxes->GetDescription());
-  ASSERT_EQ(page.lb->count(), SelectedConfiguration().MailboxCount);
+  ASSERT_EQ(page.lb->count(), DefaultConfiguration().MailboxCount);
   EXPECT_EQ(page.lb->item(3)->text().toStdString(), Table("MAILBOX(3)").GetDescription());
 
   const QRect line = page.lb->visualItemRect(page.lb->item(3));

@@ -25,7 +25,7 @@ QString Cell(QTableWidget* grid, int row, int column) {
 }
 
 std::unique_ptr<Database> DefaultDatabase() {
-  return AssembleDatabase("demo.qcf", SelectedConfiguration());
+  return AssembleDatabase("demo.qcf", DefaultConfiguration());
 }
 
 bool ConnectTo(SimDevice& sim, Database& database) {

@@ -111,7 +111,7 @@ TEST(MainWindowDevice, ConnectShowsTheDevicePanelAndDisconnectHidesIt) {
   EXPECT_EQ(w.State(), ShellState::Clean);
   // The simulator holds no voice files: 8 MiB free, 34 whole minutes.
   EXPECT_EQ(Labels(w),
-            (std::vector<QString>{QString::fromStdString(SelectedConfiguration().Name), "2.14.03", "34 мин."}));
+            (std::vector<QString>{QString::fromStdString(DefaultConfiguration().Name), "2.14.03", "34 мин."}));
   EXPECT_FALSE(w.lbl_nDisc->isVisibleTo(&w));
   EXPECT_TRUE(w.lbl_vFreeSpace->isVisibleTo(&w));
   for (QAction* tool : {w.mn_Log, w.mn_UploadProgram, w.mn_ResetSettings}) EXPECT_FALSE(tool->isEnabled());

@@ -80,7 +80,6 @@ inline QString WriteFirmwareImage(const QString& folder, const QByteArray& conte
 
 struct SimDevice {
   explicit SimDevice(const QStringList& simulatorArguments = {}) {
-    SelectConfiguration(58);
     QString error;
     started = demo.Start(&error, simulatorArguments);
     EXPECT_TRUE(started) << error.toStdString();

@@ -14,7 +14,7 @@ namespace quillon::test {
 namespace {
 
 TEST(StopAndCancel, StopEndsAWriteThatWaitsForTheDevice) {
-  std::unique_ptr<Database> database = AssembleDatabase("demo.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase("demo.qcf", DefaultConfiguration());
   SimDevice sim;
   ASSERT_TRUE(sim.started);
   const std::string password = database->sysParam->FindRecord("Password[1]")->GetValue();

@@ -13,7 +13,7 @@ namespace {
 TEST(TransferWindowPicture, DuringARead) {
   const QString picture = qEnvironmentVariable("QUILLON_TRANSFER_PICTURE");
   if (picture.isEmpty()) GTEST_SKIP() << "QUILLON_TRANSFER_PICTURE not set";
-  std::unique_ptr<Database> database = AssembleDatabase("demo.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> database = AssembleDatabase("demo.qcf", DefaultConfiguration());
   SimDevice sim({"--line-rate", "9600"});
   ASSERT_TRUE(sim.started);
   const std::string password = database->sysParam->FindRecord("Password[1]")->GetValue();

@@ -76,7 +76,7 @@ TEST(ConfigurationCheck, FindingsComeInTreeOrderWithRussianMessages) {
 
 TEST(ConfigurationCheck, FreshDatabaseHasNoFindings) {
   LintFolder folder;
-  const auto database = AssembleDatabase(folder.Path() / "fresh.qcf", SelectedConfiguration());
+  const auto database = AssembleDatabase(folder.Path() / "fresh.qcf", DefaultConfiguration());
   CheckOptions options;
   options.deviceFreeBytes = 0;
   EXPECT_TRUE(CheckConfiguration(*database, options).empty());
@@ -108,7 +108,9 @@ TEST(ConfigurationCheck, NearMissesAreNotFindings) {
       {"separate timetables each in use",
        {{"SYSPARAM", "SeparateTimetables", "1"}, {"TIMETABLE(4)", "DayNRings", "3"}}},
       {"a mailbox with its own password", {{"MAILBOX(5)", "OwnerNum", "230"}, {"MAILBOX(5)", "Pwd", "9182"}}},
-      {"forwarding to a mailbox needs no number", {{"MAILBOX(6)", "CallFwdMode", "2"}}},
+      {"forwarding to a mailbox needs no number",
+       {{"MAILBOX(6)", "OwnerNum", "240"}, {"MAILBOX(6)", "Pwd", "5151"}, {"MAILBOX(6)", "CallFwdMode", "2"}}},
+      {"a free mailbox is not in use", {{"MAILBOX(7)", "CallFwdMode", "1"}}},
       {"an operator for the transferring menu's period",
        {{"TIMETABLE(1)", "DayOperNum", "200"},
         {"TIMETABLE(1)", "NightOperNum", "201"},

@@ -43,7 +43,7 @@ LintFolder::~LintFolder() {
 }
 
 std::unique_ptr<Database> DatabaseWith(const fs::path& file, const FieldValues& values) {
-  auto database = AssembleDatabase(file, SelectedConfiguration());
+  auto database = AssembleDatabase(file, DefaultConfiguration());
   for (const auto& [table, key, text] : values) {
     KT_TABLE* t = database->FindTable(table);
     KT_RECORD* record = t ? t->FindRecord(key) : nullptr;
@@ -116,7 +116,9 @@ std::unique_ptr<Database> MakeFaultyDatabase(const fs::path& file) {
                              {"MAILBOX(0)", "Pwd", "4711"},
                              {"MAILBOX(1)", "OwnerNum", "201"},  // mailbox-owner-duplicate
                              {"MAILBOX(1)", "Pwd", "5555"},
-                             {"MAILBOX(2)", "OwnerNum", "202"},         // mailbox-default-password
+                             {"MAILBOX(2)", "OwnerNum", "202"},  // mailbox-default-password
+                             {"MAILBOX(3)", "OwnerNum", "203"},
+                             {"MAILBOX(3)", "Pwd", "1234"},
                              {"MAILBOX(3)", "CallFwdMode", "1"},        // forward-number-missing
                              {"SUBST", "MsgBeforeXfer", "absent.wav"},  // voice-file-missing
                          });

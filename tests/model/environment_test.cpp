@@ -21,11 +21,9 @@ TEST(DeviceConfigurationTable, HoldsOneUsbConfigurationAndSelectsOnlyKnownIds) {
   EXPECT_EQ(only.FirmwareFilter, "Файл прошивки RM72xUSB|rm72xusbe*.bin");
   EXPECT_TRUE(only.IsUsb());
 
-  EXPECT_EQ(&SelectedConfiguration(), &only);  // before any selection: the first row
-  EXPECT_FALSE(SelectConfiguration(57));
-  EXPECT_EQ(SelectedConfiguration().ConfigID, 58);
-  EXPECT_TRUE(SelectConfiguration(58));
-  EXPECT_EQ(SelectedConfiguration().MenuCount, 40);
+  EXPECT_EQ(&DefaultConfiguration(), &only);
+  EXPECT_EQ(FindConfiguration(57), nullptr);
+  EXPECT_EQ(FindConfiguration(58), &only);
 }
 
 TEST(EnvironmentReferences, ExpandsEveryReferenceOnceAndNeverLoops) {

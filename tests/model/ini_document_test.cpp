@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "failing_disk.h"
+#include "model/text.h"
+
 namespace quillon {
 namespace {
 
@@ -48,8 +51,8 @@ TEST(IniDocument, ReadsByNameIgnoringLetterCaseInUtf8) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"Known", "Code", " 12"},  // the first of two keys; the value exactly as written
-      {"KNOWN", "code", " 12"},
+      {"Known", "Code", "12"},  // the first of two keys, without the blanks around it
+      {"KNOWN", "code", "12"},
       {"known", "ИМЯ", "Привет"},
       {"неизвестно", "X", std::string("\xD1\x8F\xC2\x98") + std::string(1, '\0') + "y"},
       {"Known", "Later", std::nullopt},  // only the first section of a name counts
@@ -81,7 +84,7 @@ TEST(IniDocument, ReadsTruthValuesAsNumbers) {
 
 TEST(IniDocument, WritesChangeOnlyWhatTheyMustWhereItBelongs) {
   IniDocument ini = IniDocument::FromBytes(kMessyFile);
-  ini.WriteString("KNOWN", "code", "34");          // replaced in place, spacing before "=" kept
+  ini.WriteString("KNOWN", "code", "34");          // replaced in place, spacing around "=" kept
   ini.WriteString("Known", "Новый", "значение");   // after the last key, before comment and blank
   ini.WriteString("Неизвестно", "x", "\xD1\x8F");  // unknown section's value replaced
   ini.WriteBool("Last", "Flag", true);             // the last line gets a line break first
@@ -90,7 +93,7 @@ TEST(IniDocument, WritesChangeOnlyWhatTheyMustWhereItBelongs) {
       "; written by hand\r\n"
       "preamble without section\n"
       "[Known]\r\n"
-      "Code =34\r\n"
+      "Code = 34\r\n"
       "Code=shadowed\r\n"
       "; a comment inside\r\n"
       "\xC8\xEC\xFF=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"
@@ -163,6 +166,108 @@ TEST(IniDocument, FilesAreReadWholeAndWrittenInOnePiece) {
   EXPECT_FALSE(again.LoadFile(folder));
   EXPECT_FALSE(ini.SaveFile(folder / "no" / "such" / "folder.qcf"));
   EXPECT_EQ(again.Find("Known", "Code"), "99");  // a failed load keeps the document
+  std::filesystem::remove_all(folder);
+}
+
+TEST(IniDocument, ListsEveryDuplicateWhileTheFirstOneIsRead) {
+  const IniDocument ini = IniDocument::FromBytes(kMessyFile);
+  ASSERT_EQ(ini.Duplicates().size(), 2u);
+  EXPECT_EQ(ini.Duplicates()[0].section, "Known");
+  EXPECT_EQ(ini.Duplicates()[0].key, "Code");
+  EXPECT_EQ(ini.Duplicates()[0].line, 5);
+  EXPECT_EQ(ini.Duplicates()[1].section, "known");
+  EXPECT_EQ(ini.Duplicates()[1].key, "");
+  EXPECT_EQ(ini.Duplicates()[1].line, 12);
+  // Keys of a duplicate section are not read, so their own repeats are not listed apart.
+  const IniDocument twice = IniDocument::FromBytes("[A]\nk=1\n[a]\nk=2\nk=3\nK = 4\n[B]\nИмя=1\nимя=2\n");
+  ASSERT_EQ(twice.Duplicates().size(), 2u);
+  EXPECT_EQ(twice.Duplicates()[1].section, "B");
+  EXPECT_EQ(twice.Duplicates()[1].key, "имя");
+  EXPECT_EQ(twice.Find("A", "k"), "1");
+  EXPECT_TRUE(IniDocument::FromBytes("[A]\nk=1\n[B]\nk=2\n").Duplicates().empty());
+}
+
+TEST(IniDocument, AFileInUtf8IsTakenInAsCodePage1251) {
+  struct Case {
+    std::string bytes;
+    bool utf8;
+    std::string desc;  // what "Desc" reads
+    int replaced;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[S]\r\nDesc='Меню'\r\n", true, "'Меню'", 0},  // with a byte-order mark
+      {"[S]\nDesc='Меню'\n", true, "'Меню'", 0},                  // valid UTF-8 with multi-byte sequences
+      {"\xEF\xBB\xBF[S]\nDesc=plain\n", true, "plain", 0},        // a mark alone is enough
+      {"[S]\nDesc='\xCC\xE5\xED\xFE'\n", false, "'Меню'", 0},     // code page 1251
+      {"[S]\nDesc=plain\n", false, "plain", 0},                   // ASCII is both
+      {"[S]\nDesc='Меню 中 ✓'\n", true, "'Меню ? ?'", 2},         // not in 1251
+      {"\xEF\xBB\xBF[S]\nDesc='\xCC\xE5'\n", true, "'?\?'", 2},   // a mark on 1251 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const IniDocument ini = IniDocument::FromBytes(c.bytes);
+    EXPECT_EQ(ini.ReadAsUtf8(), c.utf8);
+    EXPECT_EQ(ini.ReplacedCharacters(), c.replaced);
+    EXPECT_EQ(ini.Find("s", "desc"), c.desc);
+  }
+  // The Cyrillic key is found, and the document holds 1251 without the mark.
+  const IniDocument ini = IniDocument::FromBytes("\xEF\xBB\xBF[SYSPARAM]\r\nСodeXferLocal=*7\r\n");
+  EXPECT_EQ(ini.Find("SYSPARAM", "СodeXferLocal"), "*7");
+  EXPECT_EQ(ini.ToBytes(), "[SYSPARAM]\r\n\xD1odeXferLocal=*7\r\n");
+}
+
+TEST(IniDocument, BlanksAroundValuesAreNotPartOfThem) {
+  IniDocument ini = IniDocument::FromBytes("[S]\r\nA = 90 \r\nB=\t' in quotes '\t\r\nC=\r\n");
+  EXPECT_EQ(ini.Find("S", "A"), "90");
+  EXPECT_EQ(ini.Find("S", "B"), "' in quotes '");
+  EXPECT_EQ(ini.Find("S", "C"), "");
+  ini.WriteString("S", "A", "90");  // the same value: the line stays as it is
+  ini.WriteString("S", "B", "'x'");
+  EXPECT_EQ(ini.ToBytes(), "[S]\r\nA = 90 \r\nB=\t'x'\r\nC=\r\n");
+}
+
+TEST(IniDocument, WindowsLineEndingsForEveryLine) {
+  IniDocument ini = IniDocument::FromBytes("[A]\nk=v\n\n[B]\r\nx=1\ny=2");
+  ini.UseWindowsLineEndings();
+  EXPECT_EQ(ini.ToBytes(), "[A]\r\nk=v\r\n\r\n[B]\r\nx=1\r\ny=2");
+}
+
+TEST(IniDocument, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  const auto folder = std::filesystem::temp_directory_path() / ("quillon-disk-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "settings.qcf";
+  const std::string old = "[S]\r\nk=old\r\n";
+  { std::ofstream(path, std::ios::binary) << old; }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  IniDocument ini = IniDocument::FromBytes(old);
+  ini.WriteString("S", "k", std::string(10000, 'x'));
+  struct Case {
+    std::size_t budget;
+    bool failSync;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {0, false, "No space left on device"},     // nothing fits
+      {4096, false, "No space left on device"},  // the disk fills up half way
+      {SIZE_MAX, true, "Input/output error"},    // the data never reaches the disk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    testing::FailingDisk disk;
+    disk.writeBudget = c.budget;
+    disk.failSync = c.failSync;
+    std::string error;
+    EXPECT_FALSE(ini.SaveFile(path, disk, &error));
+    EXPECT_EQ(error, "Невозможно сохранить файл " + path.string() + ": " + c.reason);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
+  }
+  // A save that works keeps the file's permissions.
+  std::string error;
+  ASSERT_TRUE(ini.SaveFile(path, &error)) << error;
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::remove_all(folder);
 }
 

@@ -29,10 +29,10 @@ std::unique_ptr<KT_ACTIONS> SmallCatalogue() {
 class ActionTest : public ::testing::Test {
  protected:
   std::unique_ptr<KT_ACTIONS> catalogue = SmallCatalogue();
-  KT_ACTION action{true, false};
+  KT_ACTION action{catalogue.get()};
 };
 
-TEST_F(ActionTest, StartsWithTheDefaultActionOfTheCatalogueWithTheSameSwitches) {
+TEST_F(ActionTest, StartsWithTheDefaultActionOfItsCatalogue) {
   EXPECT_EQ(action.Catalogue(), catalogue.get());
   EXPECT_EQ(action.GetName(), "ACTION_IGNORE");
   EXPECT_EQ(action.GetDescription(), "Игнорировать событие");
@@ -43,7 +43,6 @@ TEST_F(ActionTest, StartsWithTheDefaultActionOfTheCatalogueWithTheSameSwitches) 
   EXPECT_EQ(action.GetArgumentHint(), "description");  // an action without argument
   EXPECT_FALSE(action.AcceptKey(U'1', ""));
   EXPECT_FALSE(action.SetText("12"));
-  EXPECT_EQ(KT_ACTIONS::Find(false, false), nullptr);
 }
 
 TEST_F(ActionTest, SelectingAnActionWithAnArgumentGivesAFreshArgumentWithTheTemplatesDefault) {
@@ -98,7 +97,7 @@ TEST_F(ActionTest, TheRecordSetterReportsAnUnknownCodeAndMarksAChangedArgument) 
   ScriptedPrompt prompt;
   ScopedPrompt scoped(prompt);
   KT_TABLE_OBJECT menu("MENU(0)", "меню 0", "500", nullptr);
-  KT_RECORD& timeout = menu.AddField(std::make_unique<KT_ACTION>(true, false), "ActionTimeout", "05", "Таймаут");
+  KT_RECORD& timeout = menu.AddField(std::make_unique<KT_ACTION>(catalogue.get()), "ActionTimeout", "05", "Таймаут");
   EXPECT_FALSE(timeout.SetValue("77"));
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"ActionTimeout (Таймаут) : Недопустимый тип действия"});
   ASSERT_TRUE(timeout.SetValue("1005"));
@@ -115,7 +114,7 @@ TEST_F(ActionTest, TheTargetOfGoToMenuIsTheCaptionOfThatMenu) {
     auto menu = std::make_unique<KT_TABLE_OBJECT>("MENU(" + std::to_string(j) + ")", "меню " + std::to_string(j),
                                                   std::to_string(500 + j), nullptr);
     menu->AddField(std::make_unique<KT_STR>(20, j == 2 ? "Ночь" : ""), "Desc", "01", "Описание");
-    menu->AddField(std::make_unique<KT_ACTION>(true, false), "ActionTimeout", "05", "Таймаут");
+    menu->AddField(std::make_unique<KT_ACTION>(catalogue.get()), "ActionTimeout", "05", "Таймаут");
     menus->AddTable(std::move(menu));
   }
   KT_TABLE& menu0 = *menus->RecordAt(0)->ValueAs<KT_TABLE>();
@@ -138,7 +137,7 @@ TEST_F(ActionTest, TheTargetOfGoToMenuIsTheCaptionOfThatMenu) {
   EXPECT_EQ(action.GetTargetText(), "01");  // an action outside any database
 }
 
-TEST(ActionCatalogue, ListsEveryRecordUnderItsCaptionAndIsForgottenWhenDestroyed) {
+TEST(ActionCatalogue, ListsEveryRecordUnderItsCaption) {
   auto catalogue = SmallCatalogue();
   catalogue->RecordAt(0)->Value().SetDescription("другое");
   RecordList list;
@@ -148,11 +147,10 @@ TEST(ActionCatalogue, ListsEveryRecordUnderItsCaptionAndIsForgottenWhenDestroyed
   EXPECT_EQ(list[3].record->Code(), "21");
   EXPECT_EQ(catalogue->FindCode("10")->Name(), "ACTION_TO_MENU");
   EXPECT_EQ(catalogue->FindCode("1"), nullptr);
+}
 
-  EXPECT_EQ(KT_ACTIONS::Find(true, false), catalogue.get());
-  catalogue.reset();
-  EXPECT_EQ(KT_ACTIONS::Find(true, false), nullptr);
-  KT_ACTION orphan(true, false);  // no catalogue: selects nothing and refuses every code
+TEST(ActionCatalogue, AnActionWithoutCatalogueSelectsNothingAndRefusesEveryCode) {
+  KT_ACTION orphan(nullptr);
   EXPECT_EQ(orphan.GetValue(), "");
   EXPECT_THROW(orphan.SetValue("02"), ValueError);
 }

@@ -96,9 +96,8 @@ TEST(KtCode, TypingStopsAtMaximumLength) {
 
 TEST(KtCode, ParameterTakesTemplateButNotItsCurrentValue) {
   FakeForm form;
-  KT_CODE::SetDefaultValueForm(&form);
   KT_CODE menuTemplate("02", 2, 2, true, false, false, false, false);
-  KT_CODE::SetDefaultValueForm(nullptr);
+  menuTemplate.SetValueForm(&form);
   ASSERT_TRUE(menuTemplate.SetValue("17"));
 
   KT_CODE parameter;

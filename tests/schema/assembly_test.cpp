@@ -391,5 +391,52 @@ TEST(Assembly, CaptionsFollowContent) {
   EXPECT_TRUE(prompt.messages.empty());
 }
 
+// Stand-ins for the GUI's pages and combination editor: only their addresses matter here.
+class NoPage final : public TableEditorPage {
+ public:
+  void LeavePage() override {}
+  void HidePage() override {}
+  void ShowPage(const std::any&, const std::any&) override {}
+  void LoadObject(KT_TABLE&) override {}
+};
+
+class NoForm final : public ValueForm {
+ public:
+  void HideForm() override {}
+  void ShowForm(KT_TYPE&, const std::any&, const std::any&) override {}
+};
+
+TEST(Assembly, TablesAndDigitStringsTakeWhatTheViewsLendAndOnlyThat) {
+  NoPage base, menu, mailbox, empty;
+  NoForm form;
+  EditorViews views;
+  views.pages.fill(&empty);
+  views.pages[std::size_t(EditorPageKind::Base)] = &base;
+  views.pages[std::size_t(EditorPageKind::Menu)] = &menu;
+  views.pages[std::size_t(EditorPageKind::Mailbox)] = &mailbox;
+  views.codeForm = &form;
+
+  const auto shown = AssembleDatabase("/x/shown.qcf", BuiltIn(), views);
+  const auto plain = Fresh();  // a second database beside it, lent nothing
+  const auto dtmf = [](const Database& db) {
+    return db.menus->RecordAt(0)->ValueAs<KT_TABLE>()->FindRecord("ActionDTMF[1]")->ValueAs<KT_ACTION>();
+  };
+
+  EXPECT_EQ(shown->root->EditorPage(), &base);
+  EXPECT_EQ(shown->menus->EditorPage(), &base);
+  EXPECT_EQ(shown->menus->RecordAt(0)->ValueAs<KT_TABLE>()->EditorPage(), &menu);
+  EXPECT_EQ(shown->mailboxes->RecordAt(0)->ValueAs<KT_TABLE>()->EditorPage(), &mailbox);
+  EXPECT_EQ(shown->sysParam->EditorPage(), &empty);
+  EXPECT_EQ(shown->sysParam->FindRecord("CodeXferCOCall")->ValueAs<KT_CODE>()->GetValueForm(), &form);
+  ASSERT_TRUE(dtmf(*shown)->SetValue("1005"));  // an argument is made from its catalogue's template
+  EXPECT_EQ(dtmf(*shown)->Parameter()->GetValueForm(), &form);
+
+  EXPECT_EQ(plain->root->EditorPage(), nullptr);
+  EXPECT_EQ(plain->menus->RecordAt(0)->ValueAs<KT_TABLE>()->EditorPage(), nullptr);
+  EXPECT_EQ(plain->sysParam->FindRecord("CodeXferCOCall")->ValueAs<KT_CODE>()->GetValueForm(), nullptr);
+  ASSERT_TRUE(dtmf(*plain)->SetValue("1005"));
+  EXPECT_EQ(dtmf(*plain)->Parameter()->GetValueForm(), nullptr);
+}
+
 }  // namespace
 }  // namespace quillon

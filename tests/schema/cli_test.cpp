@@ -85,6 +85,27 @@ TEST_F(Cli, NewShowGetSet) {
   EXPECT_EQ(Run({"check", file.string()}).status, 0);
 }
 
+TEST_F(Cli, NewNeverDestroysAnExistingConfiguration) {
+  ASSERT_EQ(Run({"new", file.string()}).status, 0);
+  ASSERT_EQ(Run({"set", file.string(), "SYSPARAM", "DTMFLenMs", "120"}).status, 0);
+  const fs::path voiceFile = dir / "office.messages" / "701" / "hello.wav";
+  fs::create_directories(voiceFile.parent_path());
+  std::ofstream(voiceFile) << "RIFF";
+  const std::string before = Slurp(file);
+
+  const Outcome refused = Run({"new", file.string()});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "quillon-cli new: " + file.string() +
+                             " already exists; nothing was written (--force writes a fresh database over it)\n");
+  EXPECT_EQ(Slurp(file), before);
+
+  // Forced: the values start afresh, the recordings stay.
+  EXPECT_EQ(Run({"new", "--force", file.string()}).status, 0);
+  EXPECT_EQ(Run({"get", file.string(), "SYSPARAM", "DTMFLenMs"}).out, "80\n");
+  EXPECT_EQ(Slurp(voiceFile), "RIFF");
+  EXPECT_EQ(Run({"check", file.string()}).status, 0);
+}
+
 TEST_F(Cli, JsonIsOneDocumentWithTheSameTexts) {
   ASSERT_EQ(Run({"new", file.string()}).status, 0);
   struct Case {

@@ -1,10 +1,13 @@
 #include "schema/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <random>
 
+#include "../model/failing_disk.h"
 #include "../model/scripted_prompt.h"
 #include "model/text.h"
 
@@ -67,7 +70,6 @@ class SettingsFile : public ::testing::Test {
     std::random_device random;
     dir = fs::temp_directory_path() / ("quillon-schema-" + std::to_string(random()));
     fs::create_directories(dir);
-    SelectConfiguration(BuiltIn().ConfigID);
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -172,7 +174,8 @@ TEST_F(SettingsFile, HandMadeFileLoadsAndKeepsWhatItDoesNotKnow) {
       {"MENU(3)", "Desc", "'Главное меню'"},
       {"MENU(3)", "ActionDTMF[1]", "1005"},
       {"MAILBOX(0)", "OwnerNum", "201"},
-      {"DEVICEINFO", "SoftVer", "'?.?\?.?\?'"},  // the root does not load the device information
+      {"DEVICEINFO", "SoftVer", "'1.02.03'"},  // loaded for display, kept until a device read
+      {"DEVICEINFO", "SerialNum", "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(db->FindTable(c.table)->FindRecord(c.key)->GetValue(), c.value) << c.key;
   EXPECT_EQ(db->FindTable("MENU(3)")->GetDescription(), "меню 3 : Главное меню");
@@ -197,9 +200,9 @@ TEST_F(SettingsFile, HandMadeFileLoadsAndKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(mailbox[0], "isVisible=0");
   EXPECT_EQ(mailbox[1], "OwnerNum=201");
   EXPECT_EQ(SectionLines(lines, "MENU(0)").front(), "isVisible=0");
-  // Existing keys keep their place; the device information is the database's, not the file's.
+  // Existing keys keep their place, and the device information its values.
   EXPECT_EQ(SectionLines(lines, "DEVICEINFO"),
-            (std::vector<std::string>{"ConfigID=58", "SoftVer='?.?\?.?\?'", "ModelCode=0", "SerialNum=0", "ConfigKey=0",
+            (std::vector<std::string>{"ConfigID=58", "SoftVer='1.02.03'", "ModelCode=0", "SerialNum=0", "ConfigKey=0",
                                       "FreeSpaceBytes=0"}));
   EXPECT_NE(saved, original);
 
@@ -307,13 +310,116 @@ TEST_F(SettingsFile, FolderThatCannotBeCreated) {
   const fs::path file = dir / "c.qcf";
   WriteBytes(dir / "c.messages", "a plain file in the way");
   auto db = AssembleDatabase(file, BuiltIn());
+  db->messagesFolder = dir / "old.messages" / "";
   try {
     SaveDatabaseFile(*db, file);
     FAIL() << "no error";
-  } catch (const FileError& error) {
+  } catch (const MessagesFolderError& error) {
     EXPECT_EQ(error.what(), std::string(kCannotCreateFolderMessage) + (dir / "c.messages" / "").string());
   }
-  EXPECT_TRUE(fs::exists(file));  // the settings file is written first
+  EXPECT_TRUE(fs::exists(file));                             // the settings file is written first
+  EXPECT_EQ(db->messagesFolder, dir / "old.messages" / "");  // and the voice files are still where they were
+}
+
+TEST_F(SettingsFile, AFailedCopyOfVoiceFilesNamesThem) {
+  const fs::path oldFile = dir / "a.qcf";
+  auto db = AssembleDatabase(oldFile, BuiltIn());
+  ASSERT_TRUE(SaveDatabaseFile(*db, oldFile));
+  for (const char* sub : {"701", "702", "60110"}) fs::create_directories(db->messagesFolder / sub);
+  WriteBytes(db->messagesFolder / "701" / "small.wav", "RIFF");
+  WriteBytes(db->messagesFolder / "60110" / "long.wav", std::string(200000, 'x'));
+  WriteBytes(db->messagesFolder / "702" / "long.wav", std::string(300000, 'x'));
+
+  // A file-size limit fails every write past it, even for root: the settings file fits, the long
+  // recordings do not.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit before = limit;
+  limit.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const fs::path newFile = dir / "b.qcf";
+  std::string message;
+  try {
+    SaveDatabaseFile(*db, newFile);
+  } catch (const MessagesFolderError& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_EQ(message, "Файлы сообщений не скопированы из папки " + (dir / "a.messages" / "").string() + " в папку " +
+                         (dir / "b.messages" / "").string() + ": " + "60110/long.wav, 702/long.wav");
+  EXPECT_TRUE(fs::exists(newFile));
+  EXPECT_EQ(db->messagesFolder, dir / "b.messages" / "");  // the new folder exists: it is the database's now
+  EXPECT_EQ(ReadBytes(dir / "b.messages" / "701" / "small.wav"), "RIFF");
+}
+
+TEST_F(SettingsFile, TheSameFolderSpelledDifferentlyIsNotMoved) {
+  const fs::path file = dir / "a.qcf";
+  auto db = AssembleDatabase(file, BuiltIn());
+  ASSERT_TRUE(SaveDatabaseFile(*db, file));
+  fs::create_directories(dir / "a.messages" / "701");
+  WriteBytes(dir / "a.messages" / "701" / "hello.wav", "RIFF");
+  fs::create_directories(dir / "sub");
+  for (const fs::path& spelling :
+       {dir / "sub" / ".." / "a.messages" / "", dir / "." / "a.messages", dir / "a.messages"}) {
+    SCOPED_TRACE(spelling.string());
+    db->messagesFolder = spelling;
+    ASSERT_TRUE(SaveDatabaseFile(*db, file));
+    EXPECT_EQ(db->messagesFolder, spelling);
+    EXPECT_EQ(ReadBytes(dir / "a.messages" / "701" / "hello.wav"), "RIFF");
+  }
+}
+
+TEST_F(SettingsFile, AFullDiskKeepsTheOldFileAndNamesItsReason) {
+  const fs::path file = CopyFixture("small.qcf");
+  const std::string original = ReadBytes(file);
+  std::unique_ptr<Database> db;
+  ASSERT_TRUE(OpenDatabaseFile(db, file));
+  db->messagesFolder = dir / "elsewhere.messages" / "";
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{8192}}) {
+    testing::FailingDisk disk;
+    disk.writeBudget = budget;
+    try {
+      SaveDatabaseFile(*db, file, disk);
+      FAIL() << "no error";
+    } catch (const MessagesFolderError&) {
+      FAIL() << "the file was not written";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), "Невозможно сохранить файл " + file.string() + ": No space left on device");
+    }
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(db->messagesFolder, dir / "elsewhere.messages" / "");
+    EXPECT_FALSE(fs::exists(dir / "small.messages"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary left
+  }
+}
+
+TEST_F(SettingsFile, DeviceInformationIsKeptUntilADeviceReadReplacesIt) {
+  const fs::path file = dir / "d.qcf";
+  WriteBytes(file,
+             "[DEVICEINFO]\r\nModelCode=3\r\nSerialNum=123456\r\nSoftVer='2.01.07'\r\nConfigID=58\r\n"
+             "ConfigKey=nonsense\r\n");
+  std::unique_ptr<Database> db;
+  LoadReport report;
+  ASSERT_TRUE(OpenDatabaseFile(db, file, &report));
+  EXPECT_EQ(db->deviceInfo->FindRecord("SerialNum")->GetValue(), "123456");
+  EXPECT_EQ(db->deviceInfo->FindRecord("SoftVer")->GetValue(), "'2.01.07'");
+  // A value the field refuses keeps its default and is reported; the loading goes on.
+  ASSERT_EQ(report.RefusedLines().size(), 1u);
+  EXPECT_EQ(report.refused.front().key, "ConfigKey");
+  ASSERT_TRUE(SaveDatabaseFile(*db, file));
+  EXPECT_EQ(SectionLines(Lines(file), "DEVICEINFO"),
+            (std::vector<std::string>{"ModelCode=3", "SerialNum=123456", "SoftVer='2.01.07'", "ConfigID=58",
+                                      "ConfigKey=0", "FreeSpaceBytes=0"}));
+
+  // A read from the device replaces them; the configuration is still the database's own.
+  db->deviceInfo->ParseDeviceLine("4 777 '3.00.01' 38 5 1000");
+  ASSERT_TRUE(SaveDatabaseFile(*db, file));
+  EXPECT_EQ(SectionLines(Lines(file), "DEVICEINFO"),
+            (std::vector<std::string>{"ModelCode=4", "SerialNum=777", "SoftVer='3.00.01'", "ConfigID=58", "ConfigKey=5",
+                                      "FreeSpaceBytes=1000"}));
 }
 
 TEST_F(SettingsFile, SavesThatWouldDestroyVoiceFilesAreRefused) {

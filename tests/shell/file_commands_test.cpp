@@ -1,5 +1,6 @@
 #include <QToolButton>
 
+#include "../model/failing_disk.h"
 #include "model/kt_table.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
@@ -141,6 +142,82 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheDatabaseWithItsOldFile) {
   EXPECT_EQ(window.CurrentFile(), before);
   EXPECT_TRUE(window.Untitled());
   EXPECT_EQ(window.CurrentDatabase()->root->KT_TYPE::GetDescription(), "База настроек: noname.qcf");
+}
+
+TEST_F(FileCommandsTest, OpeningTellsInOneBoxWhatTheFileHolds) {
+  Tfrm_main& window = StartWindow();
+  const fs::path file = Root() / "edited.qcf";
+  // UTF-8 (as an editor leaves it), a key written twice and a device-information value refused.
+  WriteFile(file,
+            "[SYSPARAM]\nisVisible=1\nDTMFLenMs=100\nDTMFLenMs=300\n[MENUS]\nisVisible=1\n[MENU(3)]\nisVisible=1\n"
+            "Desc='Главное меню'\n[DEVICEINFO]\nConfigID=58\nSerialNum=x\n");
+  dialogs.openAnswers.push_back(file);
+  window.Open();
+  EXPECT_EQ(window.State(), ShellState::Clean);
+  EXPECT_EQ(window.CurrentDatabase()->FindTable("MENU(3)")->FindRecord("Desc")->GetDisplayText(), "Главное меню");
+  EXPECT_EQ(window.CurrentDatabase()->sysParam->FindRecord("DTMFLenMs")->GetValue(), "100");
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages.front(),
+            "Файл edited.qcf:\n"
+            "Файл в кодировке UTF-8; он будет сохранён в кодировке Windows-1251\n"
+            "Ключ DTMFLenMs в секции [SYSPARAM] повторяется (строка 4); читается первый, повтор не читается\n"
+            "[DEVICEINFO] SerialNum (Серийный номер устройства) : 'x' is not a valid integer value");
+
+  // The same from the command line at start; a clean file says nothing.
+  prompt.messages.clear();
+  StartWindow({file.string()});
+  EXPECT_EQ(prompt.messages.size(), 1u);
+  prompt.messages.clear();
+  WriteFile(Root() / "clean.qcf", "[DEVICEINFO]\r\nConfigID=58\r\n");
+  StartWindow({(Root() / "clean.qcf").string()});
+  EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(FileCommandsTest, AFailedWriteKeepsTheOldFileAndTheWindowModified) {
+  testing::FailingDisk disk;
+  diskCalls = &disk;
+  Tfrm_main& window = StartWindow();
+  const fs::path file = Root() / "office.qcf";
+  dialogs.saveAnswers.push_back(file);
+  window.New();
+  ASSERT_EQ(window.State(), ShellState::Clean);
+  const std::string before = ReadFile(file);
+
+  disk.writeBudget = 100;  // the disk fills up during the next save
+  MakeModified();
+  window.mn_Save->trigger();
+  EXPECT_EQ(window.State(), ShellState::Modified);
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages.front(), "Невозможно сохранить файл " + file.string() + ": No space left on device");
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(window.CurrentFile(), file);
+
+  // Save As onto a full disk: the database keeps its old file.
+  prompt.messages.clear();
+  dialogs.saveAnswers.push_back(Root() / "copy.qcf");
+  window.SaveAs();
+  EXPECT_EQ(window.State(), ShellState::Modified);
+  EXPECT_EQ(window.CurrentFile(), file);
+  EXPECT_FALSE(fs::exists(Root() / "copy.qcf"));
+  EXPECT_FALSE(fs::exists(Root() / "copy.messages"));
+  EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
+TEST_F(FileCommandsTest, SaveAsWhoseMessagesFolderFailsGoesWithTheWrittenFile) {
+  Tfrm_main& window = StartWindow();
+  const fs::path untitledFolder = window.MessagesFolder();
+  MakeModified();
+  const fs::path target = Root() / "a.qcf";
+  WriteFile(Root() / "a.messages", "a plain file in the way");
+  dialogs.saveAnswers.push_back(target);
+  window.SaveAs();
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages.front(), std::string(kCannotCreateFolderMessage) + (Root() / "a.messages" / "").string());
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(window.CurrentFile(), target);
+  EXPECT_FALSE(window.Untitled());
+  EXPECT_EQ(window.MessagesFolder(), untitledFolder);  // the voice files are still there
+  EXPECT_EQ(window.State(), ShellState::Modified);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ class ShellFixture : public ::testing::Test {
     environment.arguments = std::move(arguments);
     environment.currentDirectory = Root();
     environment.fileDialogs = &dialogs;
+    environment.diskCalls = diskCalls;
     window_ = std::make_unique<Tfrm_main>(environment);
     window_->OpenStartupDatabase();
     return *window_;
@@ -110,6 +111,7 @@ class ShellFixture : public ::testing::Test {
 
   QTemporaryDir folder_;
   ScriptedFileDialogs dialogs;
+  DiskCalls* diskCalls = nullptr;  // nothing: the real disk
   ScriptedPrompt prompt;
   ScopedPrompt scopedPrompt{prompt};
   std::unique_ptr<Tfrm_main> window_;

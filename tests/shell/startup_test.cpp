@@ -94,7 +94,7 @@ TEST_F(StartupTest, CommandLineFileThatCannotBeReadFallsBackWithItsMessage) {
 
 TEST_F(StartupTest, RelativeCommandLinePathOpensFromTheCurrentFolder) {
   {
-    auto database = AssembleDatabase(Root() / "cfg" / "office.qcf", SelectedConfiguration());
+    auto database = AssembleDatabase(Root() / "cfg" / "office.qcf", DefaultConfiguration());
     fs::create_directories(Root() / "cfg");
     SaveDatabaseFile(*database, Root() / "cfg" / "office.qcf");
   }

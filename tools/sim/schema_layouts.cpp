@@ -22,7 +22,7 @@ const DeviceConfiguration& BuiltInConfiguration() {
   for (const auto& configuration : DeviceConfigurations()) {
     if (configuration.ConfigID == kBuiltInConfigId) return configuration;
   }
-  return SelectedConfiguration();
+  return DefaultConfiguration();
 }
 
 std::string ToDevice(const std::string& utf8) {

@@ -102,6 +102,7 @@ SettingsTransfer PrepareTransfer(DeviceRun& run, const Database& database, const
   SettingsTransfer transfer(run.session);
   transfer.transferList = entries;
   transfer.loadFiles = options.files;
+  transfer.verify = options.verify;
   transfer.messagesFolder = database.messagesFolder;
   for (const TransferEntry& entry : entries) run.report.names.push_back(entry.displayName);
   return transfer;
@@ -121,6 +122,7 @@ int RunRead(const std::vector<std::string>& args) {
   if (!run.Connect(options, *database)) return kDeviceError;
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   const int ok = transfer.ReadSettings();
+  run.progress.Finish();
   std::cout << run.report.lastStatus << "\n";
   if (ok != static_cast<int>(entries->size())) return kDeviceError;
   transfer.ApplyReadValues();
@@ -153,6 +155,7 @@ int RunWrite(const std::vector<std::string>& args) {
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
   transfer.initialDeletePolicy = PolicyOf(options.deleteFiles);
   const int written = transfer.WriteSettings(*database->deviceInfo);
+  run.progress.Finish();
   std::cout << run.report.lastStatus << "\n";
   return written == static_cast<int>(entries->size()) ? kSuccess : kDeviceError;
 }
@@ -199,15 +202,22 @@ const Registration infoCommand{{"info", "info [FILE.qcf] [--port PATH] [--passwo
                                     kCommonHelp,
                                 RunInfo}};
 const Registration readCommand{
-    {"read", "read FILE.qcf [TABLE...] [--files] [--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
+    {"read",
+     "read FILE.qcf [TABLE...] [--files] [--verify] [--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
      "read tables (or all) from the device into a settings file; applied only when every table was read",
-     std::string("  --files                 also download the voice files\n") + kCommonHelp, RunRead}};
+     std::string("  --files                 also download the voice files\n"
+                 "  --verify                read every table twice and take it only when both agree\n"
+                 "                          (on by itself once the line has shown an error)\n") +
+         kCommonHelp,
+     RunRead}};
 const Registration writeCommand{
     {"write",
-     "write FILE.qcf [TABLE...] [--files] [--replace-files always|never] [--delete-files always|never] "
+     "write FILE.qcf [TABLE...] [--files] [--verify] [--replace-files always|never] [--delete-files always|never] "
      "[--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
      "write tables (or all) of a settings file to the device",
      std::string("  --files                 also upload the voice files\n"
+                 "  --verify                read every written table back and compare it with what was sent\n"
+                 "                          (on by itself once the line has shown an error)\n"
                  "  --replace-files always|never  a device file where a local one exists (default never)\n"
                  "  --delete-files always|never   a device file where no local one exists (default never)\n") +
          kCommonHelp,

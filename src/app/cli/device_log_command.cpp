@@ -105,7 +105,7 @@ int RunLog(const std::vector<std::string>& args) {
       }
     } else {
       filter.system = false;
-      filter.lines.assign(static_cast<std::size_t>(std::max(SelectedConfiguration().LineCount, 0)), false);
+      filter.lines.assign(static_cast<std::size_t>(std::max(DefaultConfiguration().LineCount, 0)), false);
       for (const std::string& item : SplitList(value)) {
         if (item == "system" || item == "*") {
           filter.system = true;

@@ -49,6 +49,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, De
       }
     } else if (arg == "--files") {
       options.files = true;
+    } else if (arg == "--verify") {
+      options.verify = true;
     } else if (arg == "--replace-files" || arg == "--delete-files") {
       std::string& target = arg == "--replace-files" ? options.replaceFiles : options.deleteFiles;
       if (!value(target) || (target != "always" && target != "never")) return arg + " takes always or never";
@@ -125,8 +127,14 @@ void StderrReport::SelectEntry(int index) {
   progress_.Note("[" + std::to_string(index + 1) + "/" + std::to_string(names.size()) + "] " + name);
 }
 
-void StderrReport::SetEntryStatus(int, const std::string& text) {
+void StderrReport::SetEntryStatus(int index, const std::string& text) {
   progress_.Note("  -> " + text);
+  // The live line moves on to the next entry: an entry that did not succeed keeps a line of its own.
+  if (progress_.Live() && text != "OK") {
+    const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[index] : "";
+    progress_.PrintLine("[" + std::to_string(index + 1) + "/" + std::to_string(names.size()) + "] " + name + ": " +
+                        text);
+  }
 }
 
 void StderrReport::SetProgramText(const std::string& text) {
@@ -138,7 +146,7 @@ void StderrReport::SetProgramProgress(int) {}
 
 DeviceRun::DeviceRun(const DeviceOptions& options)
     : progress(ProgressLine::ForStderr(options.quiet)),
-      ports(SelectedConfiguration().ConfigID, 3, options.port),
+      ports(DefaultConfiguration().ConfigID, 3, options.port),
       prompt_(options.onError, progress),
       scopedPrompt_(prompt_),
       stop_([this] {
@@ -202,7 +210,7 @@ std::unique_ptr<Database> LoadDatabase(const std::string& name, const fs::path& 
       status = kFileError;
       return nullptr;
     }
-    database = AssembleDatabase(path, SelectedConfiguration());
+    database = AssembleDatabase(path, DefaultConfiguration());
   } else {
     try {
       if (!OpenDatabaseFile(database, path)) status = kRefused;
@@ -221,7 +229,7 @@ std::unique_ptr<Database> LoadDatabase(const std::string& name, const fs::path& 
 
 std::unique_ptr<Database> FileOrUntitledDatabase(const std::string& command, const DeviceOptions& options,
                                                  int& status) {
-  if (options.positional.empty()) return AssembleDatabase("noname.qcf", SelectedConfiguration());
+  if (options.positional.empty()) return AssembleDatabase("noname.qcf", DefaultConfiguration());
   return LoadDatabase(command, options.positional[0], false, status);
 }
 

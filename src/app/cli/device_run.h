@@ -28,6 +28,7 @@ struct DeviceOptions {
   std::optional<std::string> password;
   std::string onError = "abort";
   bool files = false;
+  bool verify = false;
   std::string replaceFiles;
   std::string deleteFiles;
   bool setNow = false;

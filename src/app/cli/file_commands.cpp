@@ -54,18 +54,33 @@ int UsageError(const Command& command, const std::string& problem) {
   return kUsage;
 }
 
-// Opens the file into a database; prints why not and gives the exit status when it fails.
-std::optional<int> OpenOrFail(const std::string& commandName, const fs::path& path,
-                              std::unique_ptr<Database>& database) {
+// The flag taken out of args; true when it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
+  const auto found = std::find(args.begin(), args.end(), flag);
+  if (found == args.end()) return false;
+  args.erase(found);
+  return true;
+}
+
+void PrintLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::cerr << line << "\n";
+}
+
+// Opens the file into a database, every refused value kept at its default and listed in report;
+// prints why not and gives the exit status when it fails. What the file holds that the user should
+// know of is printed on stderr (the refused values too, unless the caller prints them itself).
+std::optional<int> OpenOrFail(const std::string& commandName, const fs::path& path, std::unique_ptr<Database>& database,
+                              LoadReport& report, bool printRefused = true) {
   try {
-    if (!OpenDatabaseFile(database, path)) return kRefused;  // the prompt printed the message
-  } catch (const LoadError& error) {
-    std::cerr << "[" << error.section << "] " << error.what() << "\n";
-    return kRefused;
+    if (!OpenDatabaseFile(database, path, &report, RefusedValues::KeepDefaults)) {
+      return kRefused;  // the prompt printed the message
+    }
   } catch (const FileError& error) {
     std::cerr << "quillon-cli " << commandName << ": " << error.what() << "\n";
     return kFileError;
   }
+  PrintLines(report.FileNotices());
+  if (printRefused) PrintLines(report.RefusedLines());
   return std::nullopt;
 }
 
@@ -109,14 +124,6 @@ void PrintTree(const KT_TABLE& table, int depth) {
   }
 }
 
-// Takes "--json" out of args; whether it was there.
-bool TakeJsonOption(std::vector<std::string>& args) {
-  const auto at = std::find(args.begin(), args.end(), "--json");
-  if (at == args.end()) return false;
-  args.erase(at);
-  return true;
-}
-
 // {"name", "description", "visible", "tables": [...]} for a table and the tables under it.
 std::string TreeJson(const KT_TABLE& table) {
   std::vector<std::string> children;
@@ -148,23 +155,39 @@ std::string RecordsJson(const KT_TABLE& table) {
   return JsonObject().Add("table", table.GetName()).AddRaw("records", JsonArray(records)).Text();
 }
 
-int RunNew(const Command& self, const std::vector<std::string>& args) {
+int RunNew(const Command& self, std::vector<std::string> args) {
+  const bool force = TakeFlag(args, "--force");
   if (args.size() != 1) return UsageError(self, "expected one settings file");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   const fs::path path = fs::absolute(args[0]);
-  std::unique_ptr<Database> database = AssembleDatabase(path, SelectedConfiguration());
-  return SaveOrFail(self.name, *database, path);
+  std::error_code error;
+  if (fs::exists(path, error) && !force) {
+    std::cerr << "quillon-cli new: " << path.string()
+              << " already exists; nothing was written (--force writes a fresh database over it)\n";
+    return kFileError;
+  }
+  std::unique_ptr<Database> database = AssembleDatabase(path, DefaultConfiguration());
+  // The database starts in its own messages folder, so the save neither empties nor fills it: voice
+  // files already there stay as they are.
+  database->messagesFolder = MessagesFolderOf(path);
+  if (const int status = SaveOrFail(self.name, *database, path); status != kSuccess) return status;
+  fs::create_directories(database->messagesFolder, error);
+  if (!fs::is_directory(database->messagesFolder, error)) {
+    std::cerr << "quillon-cli new: " << kCannotCreateFolderMessage << database->messagesFolder.string() << "\n";
+    return kFileError;
+  }
+  return kSuccess;
 }
 
-int RunShow(const Command& self, const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = arguments;
-  const bool json = TakeJsonOption(args);
+int RunShow(const Command& self, std::vector<std::string> args) {
+  const bool json = TakeFlag(args, "--json");
   if (args.empty() || args.size() > 2) return UsageError(self, "expected a settings file and an optional table");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
-  if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
+  LoadReport report;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
   if (args.size() == 1 && json) {
     std::cout << JsonObject()
                      .AddRaw("tree", TreeJson(*database->root))
@@ -200,14 +223,14 @@ int RunShow(const Command& self, const std::vector<std::string>& arguments) {
   return kSuccess;
 }
 
-int RunGet(const Command& self, const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = arguments;
-  const bool json = TakeJsonOption(args);
+int RunGet(const Command& self, std::vector<std::string> args) {
+  const bool json = TakeFlag(args, "--json");
   if (args.size() != 3) return UsageError(self, "expected a settings file, a table and a key");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
-  if (const auto failed = OpenOrFail(self.name, args[0], database)) return *failed;
+  LoadReport report;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
   const KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
   if (!record) return kUsage;
   if (json) {
@@ -224,16 +247,24 @@ int RunGet(const Command& self, const std::vector<std::string>& arguments) {
   return kSuccess;
 }
 
-int RunSet(const Command& self, const std::vector<std::string>& args) {
+int RunSet(const Command& self, std::vector<std::string> args) {
+  const bool force = TakeFlag(args, "--force");
   if (args.size() != 4) return UsageError(self, "expected a settings file, a table, a key and a text");
   StderrPrompt prompt;
   ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
+  LoadReport report;
   const fs::path path = fs::absolute(args[0]);
-  if (const auto failed = OpenOrFail(self.name, path, database)) return *failed;
+  if (const auto failed = OpenOrFail(self.name, path, database, report)) return *failed;
+  // Saving would write each refused value as its default: the file's own text would be lost unasked.
+  if (!report.refused.empty() && !force) {
+    std::cerr << "quillon-cli set: nothing was saved: the file holds values that are refused (--force saves "
+                 "them as their defaults)\n";
+    return kRefused;
+  }
   KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
   if (!record) return kUsage;
-  // The device information is the device's: it is written with the file but never read back from it.
+  // The device information is the device's: a read from the device fills it.
   if (record->Table() == database->deviceInfo.get()) {
     std::cerr << "quillon-cli set: \"" << database->deviceInfo->GetName() << "\" is filled by the device\n";
     return kUsage;
@@ -243,40 +274,37 @@ int RunSet(const Command& self, const std::vector<std::string>& args) {
   return SaveOrFail(self.name, *database, path);
 }
 
-int RunCheck(const Command& self, const std::vector<std::string>& args) {
+int RunCheck(const Command& self, std::vector<std::string> args) {
   if (args.size() != 1) return UsageError(self, "expected one settings file");
-  std::optional<LoadError> refused;
-  try {
-    refused = FirstRefusedValue(args[0]);
-  } catch (const FileError& error) {
-    std::cerr << "quillon-cli check: " << error.what() << "\n";
-    return kFileError;
-  }
-  if (refused) {
-    if (!refused->section.empty()) std::cerr << "[" << refused->section << "] ";
-    std::cerr << refused->what() << "\n";
-    return kRefused;
-  }
+  StderrPrompt prompt;
+  ScopedPrompt scoped(prompt);
+  std::unique_ptr<Database> database;
+  LoadReport report;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
+  if (!report.duplicates.empty() || !report.refused.empty()) return kRefused;
   std::cout << args[0] << ": OK\n";
   return kSuccess;
 }
 
 const char* const kExitStatuses =
     "Exit status: 0 success, 1 usage, 2 refused input (a value, an unknown configuration),\n"
-    "3 file or folder error.\n";
+    "3 file or folder error.\n"
+    "Whatever the file holds that should be known goes to stderr: that it was UTF-8 (it is saved in\n"
+    "Windows-1251, CR LF), sections and keys written twice (the first one counts), refused values.\n";
 
 Command MakeCommand(std::string name, std::string synopsis, std::string summary, std::string help,
-                    int (*run)(const Command&, const std::vector<std::string>&)) {
+                    int (*run)(const Command&, std::vector<std::string>)) {
   Command command{std::move(name), std::move(synopsis), std::move(summary), std::move(help) + kExitStatuses, {}};
   command.run = [command, run](const std::vector<std::string>& args) { return run(command, args); };
   return command;
 }
 
 const Registration registerNew{
-    MakeCommand("new", "new FILE.qcf", "Write a fresh default database for the selected configuration.",
-                "Writes FILE.qcf with every field at its default and creates its empty messages folder\n"
-                "FILE.messages/ beside it (an existing one is emptied). Keys of an existing FILE.qcf that the\n"
-                "database does not write are kept.\n",
+    MakeCommand("new", "new FILE.qcf [--force]", "Write a fresh default database for the selected configuration.",
+                "Writes FILE.qcf with every field at its default and creates its messages folder\n"
+                "FILE.messages/ beside it. An existing FILE.qcf is refused (exit 3) unless --force is given;\n"
+                "then every value is reset, keys the database does not write are kept, and an existing\n"
+                "messages folder is left as it is: its voice files are never deleted.\n",
                 RunNew)};
 
 const Registration registerShow{MakeCommand(
@@ -296,17 +324,22 @@ const Registration registerGet{MakeCommand("get", "get FILE.qcf TABLE KEY [--jso
                                            RunGet)};
 
 const Registration registerSet{
-    MakeCommand("set", "set FILE.qcf TABLE KEY TEXT", "Store TEXT in one field and save the file.",
+    MakeCommand("set", "set FILE.qcf TABLE KEY TEXT [--force]", "Store TEXT in one field and save the file.",
                 "TEXT is the form the file and the device use: \"1005\" for an action going to menu 05, a time\n"
                 "as \"0930\" or \"09:30\", a date as \"ddmm\". An empty TEXT stands for the field's default.\n"
                 "A refused TEXT prints the field's message on stderr and leaves the file untouched.\n"
-                "DEVICEINFO cannot be set: the device fills it, and it is never read back from the file.\n",
+                "A file that already holds a refused value is not saved either (exit 2, every refused field\n"
+                "named on stderr) unless --force is given, which saves those fields at their defaults.\n"
+                "With a key written twice, the first one (the one read) is changed.\n"
+                "DEVICEINFO cannot be set: the device fills it when the settings are read from it.\n",
                 RunSet)};
 
 const Registration registerCheck{
-    MakeCommand("check", "check FILE.qcf", "Load a settings file and report the first refused value.",
-                "Prints \"FILE.qcf: OK\" when every value loads; otherwise the unknown-configuration message or\n"
-                "the first refused value (its section, key, caption and message) on stderr.\n",
+    MakeCommand("check", "check FILE.qcf", "Load a settings file and report what is wrong with it.",
+                "Prints \"FILE.qcf: OK\" when every value loads and no section or key is written twice;\n"
+                "otherwise the unknown-configuration message, or every duplicate and every refused value (its\n"
+                "section, key, caption and message) on stderr, with exit status 2. That the file is UTF-8 is\n"
+                "reported on stderr but is no fault.\n",
                 RunCheck)};
 
 }  // namespace
