@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "editors/qt_text.h"
 #include "model/kt_record.h"
@@ -45,6 +46,8 @@ std::u32string TypedChars(const QKeyEvent& event) {
   return typed;
 }
 
+// Typed characters would pick an entry by its first letters; only the keys that move through the list,
+// open it or leave the control reach it.
 class ListOnlyFilter : public QObject {
  public:
   using QObject::QObject;
@@ -59,6 +62,14 @@ class ListOnlyFilter : public QObject {
       case Qt::Key_Escape:
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+      case Qt::Key_F4:
+      case Qt::Key_Space:
         return false;
       default:
         return true;
@@ -72,6 +83,10 @@ void MakeListOnly(QComboBox* combo) {
   if (combo->property("quillonListOnly").toBool()) return;
   combo->setProperty("quillonListOnly", true);
   combo->installEventFilter(new ListOnlyFilter(combo));
+  // Some styles open the list over the whole screen and ignore the visible-item limit; a list popup
+  // honours it.
+  combo->setMaxVisibleItems(kMaxDropDownRows);
+  combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }
 
 // ---- FieldBinding
@@ -80,7 +95,11 @@ FieldBinding::FieldBinding(QWidget* control) : QObject(control), control_(contro
 
 void FieldBinding::Bind(KT_RECORD& record) {
   record_ = &record;
-  if (control_) control_->setToolTip(HintOf(record));
+  if (control_) {
+    // The hint shows as a tool tip and, while the pointer is over the field, in the status bar.
+    control_->setToolTip(HintOf(record));
+    control_->setStatusTip(HintOf(record));
+  }
   Refresh();
 }
 

@@ -137,7 +137,12 @@ class FieldBinder {
   std::vector<QPointer<FieldBinding>> bindings_;
 };
 
-// Makes a combo box a pure list: it takes no keys but Enter, Escape and Tab, and ignores the wheel.
+// The most rows a drop-down list shows at once; longer lists scroll.
+inline constexpr int kMaxDropDownRows = 20;
+
+// Makes a combo box a pure list: typed characters do not pick entries and the wheel does nothing;
+// the arrows, Page Up/Down, Home, End, Alt+Down, F4 and Space move through the list or open it, and
+// Enter, Escape and Tab work as everywhere. The open list shows at most kMaxDropDownRows rows.
 void MakeListOnly(QComboBox* combo);
 
 // The record's value's description: the hint of every bound control.

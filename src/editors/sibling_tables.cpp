@@ -53,13 +53,12 @@ void CopyRecords(const KT_TABLE& source, KT_TABLE& target, std::initializer_list
 }
 
 CopyChooser AddCopyChooser(QWidget* header, const QString& labelName) {
-  constexpr int kMaxDropDownLines = 20;
   CopyChooser chooser;
   chooser.label = new QLabel(QStringLiteral("Копировать из:"), header);
   chooser.label->setObjectName(labelName);
   chooser.list = new QComboBox(header);
   chooser.list->setObjectName(QStringLiteral("cb_Copy"));
-  chooser.list->setMaxVisibleItems(kMaxDropDownLines);
+  chooser.list->setMaxVisibleItems(kMaxDropDownRows);
   chooser.list->setMinimumWidth(150);
   MakeListOnly(chooser.list);
   chooser.label->setBuddy(chooser.list);

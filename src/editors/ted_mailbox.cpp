@@ -25,7 +25,6 @@ namespace quillon {
 
 namespace {
 
-constexpr int kMaxDropDownLines = 20;
 constexpr int kNumberWidth = 70;
 constexpr int kPhoneWidth = 200;
 // The owner's number becomes the first password, as far as a password can hold it.
@@ -249,7 +248,7 @@ void Ted_mailbox::FillCopyList(const KT_TABLE& mailbox) {
   }
   ReplaceItems(cb_Copy, entries);
   cb_Copy->setCurrentIndex(-1);
-  cb_Copy->setMaxVisibleItems(std::min<int>(kMaxDropDownLines, std::max<int>(1, int(entries.size()))));
+  cb_Copy->setMaxVisibleItems(std::min<int>(kMaxDropDownRows, std::max<int>(1, int(entries.size()))));
   lb_Copy->setEnabled(!entries.isEmpty());
   cb_Copy->setEnabled(!entries.isEmpty());
 }

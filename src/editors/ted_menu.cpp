@@ -1,5 +1,6 @@
 #include "editors/ted_menu.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,8 +25,6 @@
 namespace quillon {
 
 namespace {
-
-constexpr int kMaxDropDownLines = 20;
 
 constexpr std::array<const char*, Ted_menu::kRowCount> kRowKeys{
     "ActionTO",      "ActionDTMF[1]", "ActionDTMF[2]", "ActionDTMF[3]", "ActionDTMF[4]",
@@ -59,7 +58,7 @@ constexpr std::array<TimerDef, 8> kErrorMenus{{
 QComboBox* MakeList(QWidget* parent, const QString& name) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(name);
-  combo->setMaxVisibleItems(kMaxDropDownLines);
+  combo->setMaxVisibleItems(kMaxDropDownRows);
   MakeListOnly(combo);
   return combo;
 }
@@ -160,6 +159,8 @@ void Ted_menu::BuildActionsTab() {
     // Rows shrink towards the narrowest editor area and grow to show every caption whole.
     row.cb_Action->setMinimumWidth(240);
     row.cb_Action->setMaximumWidth(actionWidth);
+    // In the narrowest editor area the closed box may cut a long caption; its open list never does.
+    row.cb_Action->view()->setMinimumWidth(actionWidth);
     // The parameter controls share one slot of the same width in every row, shown or not, so that
     // the rows stay aligned.
     auto* slot = new QWidget(row.panel);

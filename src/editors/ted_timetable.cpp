@@ -24,7 +24,6 @@ namespace quillon {
 
 namespace {
 
-constexpr int kMaxDropDownLines = 20;
 constexpr int kMenuWidth = 180;
 constexpr int kColumnWidth = 160;
 constexpr int kRingsWidth = 60;
@@ -50,7 +49,7 @@ std::string Indexed(const char* key, int index) {
 QComboBox* MakeMenuList(QWidget* parent, const QString& name) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(name);
-  combo->setMaxVisibleItems(kMaxDropDownLines);
+  combo->setMaxVisibleItems(kMaxDropDownRows);
   combo->setFixedWidth(kMenuWidth);
   MakeListOnly(combo);
   return combo;

@@ -13,6 +13,7 @@
 #include "editors/editor_context.h"
 #include "editors/number_entry.h"
 #include "editors/qt_text.h"
+#include "editors/tab_order.h"
 #include "model/device_configuration.h"
 #include "model/kt_action.h"
 #include "model/kt_code.h"
@@ -64,6 +65,7 @@ KT_CODE* EditedCode(KT_TYPE& value) {
 
 Tfrm_spec::Tfrm_spec(EditorContext& context, NumberEntry& numberEntry, QWidget* parent)
     : QDialog(parent), context_(context), numberEntry_(numberEntry) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_spec"));
   setWindowTitle(QStringLiteral("Редатирование специальных комбинаций"));
   setModal(true);

@@ -9,6 +9,7 @@
 #include "editors/editor_context.h"
 #include "editors/field_binding.h"
 #include "editors/qt_text.h"
+#include "editors/tab_order.h"
 #include "model/kt_table.h"
 
 namespace quillon {
@@ -16,6 +17,7 @@ namespace quillon {
 TKT_EDITOR::TKT_EDITOR(EditorContext& context, QWidget* parent)
     : QFrame(parent), context_(context), binder_(new FieldBinder) {
   setMinimumWidth(465);
+  KeepTabsInReadingOrder(this);
   setAutoFillBackground(true);
 
   pnl_top = new QWidget(this);

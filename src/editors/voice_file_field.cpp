@@ -75,7 +75,8 @@ bool VoiceFileField::CheckPlayer(const std::string& path) {
   }
   if (mp->OpenFile(file)) return true;
   const WavePlayer& player = mp->Player();
-  CurrentPrompt().ShowMessage("Ошибка " + std::to_string(player.ErrorNumber()) + ": " + FromQt(player.ErrorText()));
+  CurrentPrompt().ShowMessage("Не удалось открыть для прослушивания файл «" + FromQt(QFileInfo(file).fileName()) +
+                              "»: " + FromQt(player.ErrorText()) + ".");
   return false;
 }
 

@@ -118,4 +118,16 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
   return plain(a) == plain(b);
 }
 
+bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
+  if (folder.empty()) return false;
+  std::error_code error;
+  const fs::path place = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error) return false;
+  fs::path base = fs::weakly_canonical(fs::absolute(folder, error), error);
+  if (error) return false;
+  if (base.has_filename()) base /= "";  // compare whole names: "/tmp/quillon2" is not in "/tmp/quillon"
+  const std::string placeText = (place / "").string();
+  return placeText.starts_with(base.string());
+}
+
 }  // namespace quillon

@@ -23,4 +23,8 @@ bool CopyFolder(const std::filesystem::path& source, const std::filesystem::path
 // Whether two paths name the same folder, however each is spelled ("a/b/", "a/./b", a link to it).
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Whether path is folder itself or lies anywhere below it, after links and "." / ".." are resolved
+// (parts that do not exist yet are taken as written).
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 }  // namespace quillon

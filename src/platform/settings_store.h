@@ -1,7 +1,7 @@
 #pragma once
 // The per-user preferences: the serial port number and the device configuration chosen last. They live
-// in the user's settings store under the organisation "ORMA", application "Quillon"; nothing else of
-// the program is kept there.
+// in the user's settings store under the organisation "ORMA", application "Quillon" (beside what the
+// desktop program remembers of its windows and folders).
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editors/tab_order.h"
 #include "shell/pictures.h"
 
 namespace quillon {
@@ -27,6 +28,7 @@ QLabel* AddLabel(QVBoxLayout& column, QWidget* parent, const char* name, const Q
 
 Tfrm_about::Tfrm_about(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_about"));
   setWindowTitle(QStringLiteral("О программе"));
   setModal(true);

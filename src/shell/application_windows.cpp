@@ -10,6 +10,7 @@ ApplicationWindows::ApplicationWindows(ShellEnvironment environment, DeviceOptio
       scopedPrompt_(prompt_) {
   mainWindow_->AttachDialogs(&dialogs_);
   mainWindow_->AttachDeviceWindows(&devices_);
+  backups_ = std::make_unique<BackupCommands>(*mainWindow_, devices_);
 }
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/user_prompt.h"
+#include "shell/backup_commands.h"
 #include "shell/device_windows.h"
 #include "shell/dialog_boxes.h"
 #include "shell/gui_prompt.h"
@@ -21,6 +22,7 @@ class ApplicationWindows {
   Tfrm_main& MainWindow() { return *mainWindow_; }
   DialogBoxes& Dialogs() { return dialogs_; }
   DeviceWindows& Devices() { return devices_; }
+  BackupCommands& Backups() { return *backups_; }
 
  private:
   std::unique_ptr<Tfrm_main> mainWindow_;
@@ -28,6 +30,7 @@ class ApplicationWindows {
   DeviceWindows devices_;  // destroyed before the main window, whose children its windows are
   GuiPrompt prompt_;
   ScopedPrompt scopedPrompt_;
+  std::unique_ptr<BackupCommands> backups_;  // refers to the main window and the transfer window
 };
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "editors/editor_context.h"
@@ -22,6 +23,18 @@ class MainWindowContext final : public EditorContext {
   std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
   void RefreshTree() override { window_.RefreshTree(); }
   const DeviceConfiguration& Configuration() const override { return window_.Configuration(); }
+
+  // Starts where the user last took a voice file from (when that folder still exists) and remembers
+  // the folder of the file taken.
+  std::optional<std::string> ChooseVoiceFile(QWidget* parent, const std::string& initialFolder) override {
+    const std::filesystem::path remembered = window_.Memory().VoiceFolder();
+    std::error_code error;
+    const bool useRemembered = !remembered.empty() && std::filesystem::is_directory(remembered, error);
+    std::optional<std::string> chosen =
+        EditorContext::ChooseVoiceFile(parent, useRemembered ? remembered.string() : initialFolder);
+    if (chosen && !chosen->empty()) window_.Memory().RememberVoiceFolder(std::filesystem::path(*chosen).parent_path());
+    return chosen;
+  }
 
  private:
   Tfrm_main& window_;

@@ -30,13 +30,17 @@ QFileDialog& QtFileDialogs::Dialog(std::unique_ptr<QFileDialog>& dialog, QWidget
 
 std::optional<std::filesystem::path> QtFileDialogs::AskSaveFile(QWidget* parent, const std::filesystem::path& preset) {
   QFileDialog& dialog = Dialog(saveDialog_, parent, true);
-  if (!preset.empty()) dialog.selectFile(QString::fromStdString(preset.string()));
+  if (!preset.empty()) {
+    dialog.setDirectory(QString::fromStdU32String(preset.parent_path().u32string()));
+    dialog.selectFile(QString::fromStdU32String(preset.filename().u32string()));
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
 
-std::optional<std::filesystem::path> QtFileDialogs::AskOpenFile(QWidget* parent) {
+std::optional<std::filesystem::path> QtFileDialogs::AskOpenFile(QWidget* parent, const std::filesystem::path& folder) {
   QFileDialog& dialog = Dialog(openDialog_, parent, false);
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdU32String(folder.u32string()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }

@@ -21,8 +21,8 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // The file to save into, starting from preset (a full path, or empty); nothing when cancelled.
   virtual std::optional<std::filesystem::path> AskSaveFile(QWidget* parent, const std::filesystem::path& preset) = 0;
-  // The file to open; nothing when cancelled.
-  virtual std::optional<std::filesystem::path> AskOpenFile(QWidget* parent) = 0;
+  // The file to open, starting in folder (empty: where the dialog was last); nothing when cancelled.
+  virtual std::optional<std::filesystem::path> AskOpenFile(QWidget* parent, const std::filesystem::path& folder) = 0;
 };
 
 // Both dialogs start in startFolder and then remember where the user went. The save dialog adds ".qcf"
@@ -33,7 +33,7 @@ class QtFileDialogs final : public FileDialogs {
   ~QtFileDialogs() override;
 
   std::optional<std::filesystem::path> AskSaveFile(QWidget* parent, const std::filesystem::path& preset) override;
-  std::optional<std::filesystem::path> AskOpenFile(QWidget* parent) override;
+  std::optional<std::filesystem::path> AskOpenFile(QWidget* parent, const std::filesystem::path& folder) override;
 
  private:
   QFileDialog& Dialog(std::unique_ptr<QFileDialog>& dialog, QWidget* parent, bool save);

@@ -2,45 +2,76 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include "editors/tab_order.h"
 
 namespace quillon {
 
+namespace {
+
+constexpr int kClassicWidth = 300;
+constexpr int kClassicHeight = 140;
+constexpr int kPickerWidth = 130;
+constexpr int kButtonWidth = 80;
+constexpr int kWideButtonWidth = 110;
+
+}  // namespace
+
 Tfrm_clock::Tfrm_clock(QWidget* parent) : QDialog(parent) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_clock"));
   setWindowTitle(QStringLiteral("Время и дата"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(300, 140);
   auto* group = new QGroupBox(this);
-  group->setGeometry(8, 4, 284, 88);
   lb_01 = new QLabel(QStringLiteral("Текущая дата "), group);
   lb_01->setObjectName(QStringLiteral("lb_01"));
-  lb_01->setGeometry(12, 18, 120, 21);
   dtDate = new QDateEdit(group);
   dtDate->setObjectName(QStringLiteral("dtDate"));
-  dtDate->setGeometry(140, 16, 130, 24);
   dtDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   dtDate->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
   lb_02 = new QLabel(QStringLiteral("Текущее время "), group);
   lb_02->setObjectName(QStringLiteral("lb_02"));
-  lb_02->setGeometry(12, 52, 120, 21);
   dtTime = new QTimeEdit(group);
   dtTime->setObjectName(QStringLiteral("dtTime"));
-  dtTime->setGeometry(140, 50, 130, 24);
   dtTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  for (QWidget* picker : {static_cast<QWidget*>(dtDate), static_cast<QWidget*>(dtTime)}) {
+    picker->setMinimumWidth(kPickerWidth);
+  }
+  auto* fields = new QGridLayout(group);
+  fields->addWidget(lb_01, 0, 0);
+  fields->addWidget(dtDate, 0, 1);
+  fields->addWidget(lb_02, 1, 0);
+  fields->addWidget(dtTime, 1, 1);
+  fields->setColumnStretch(0, 1);
+
   btn_PC = new QPushButton(QStringLiteral("По компьютеру"), this);
   btn_PC->setObjectName(QStringLiteral("btn_PC"));
-  btn_PC->setGeometry(8, 104, 110, 25);
+  btn_PC->setMinimumWidth(kWideButtonWidth);
   btn_Ok = new QPushButton(QStringLiteral("OK"), this);
   btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-  btn_Ok->setGeometry(126, 104, 80, 25);
   btn_Cancel = new QPushButton(QStringLiteral("Отмена"), this);
   btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-  btn_Cancel->setGeometry(212, 104, 80, 25);
+  for (QPushButton* button : {btn_Ok, btn_Cancel}) button->setMinimumWidth(kButtonWidth);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btn_PC);
+  buttons->addStretch(1);
+  buttons->addWidget(btn_Ok);
+  buttons->addWidget(btn_Cancel);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 4, 8, 8);
+  column->addWidget(group);
+  column->addLayout(buttons);
+  // The classic 300 x 140 is the least; a larger font makes the box as large as its texts need.
+  setFixedSize(sizeHint().expandedTo(QSize(kClassicWidth, kClassicHeight)));
   btn_Cancel->setDefault(true);
   btn_Ok->setAutoDefault(false);
   btn_PC->setAutoDefault(false);

@@ -5,15 +5,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "editors/tab_order.h"
 #include "model/device_configuration.h"
 #include "model/user_prompt.h"
 
@@ -36,10 +41,16 @@ QString DialogFilter(const QString& pairs) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+// The classic sizes of the panels and buttons are the least they are made; larger fonts widen them.
+constexpr QSize kReadPanelSize(503, 424);
+constexpr QSize kProgramPanelSize(345, 169);
+constexpr int kReadButtonWidth = 110;
+constexpr int kProgramButtonWidth = 90;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int minimumWidth) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
+  button->setMinimumWidth(minimumWidth);
   button->setAutoDefault(false);
   return button;
 }
@@ -70,6 +81,7 @@ constexpr UiRule kUiRules[] = {
 
 Tfrm_read::Tfrm_read(SerialPort& port, EventPump& pump, DevicePorts& ports, QWidget* parent)
     : QDialog(parent), ports_(ports), session_(std::make_unique<ConsoleSession>(port, pump)), transfer_(*session_) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_read"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
@@ -101,39 +113,55 @@ Tfrm_read::~Tfrm_read() = default;
 void Tfrm_read::BuildReadPanel() {
   pn_Read = new QWidget(this);
   pn_Read->setObjectName(QStringLiteral("pn_Read"));
-  pn_Read->setGeometry(0, 0, 503, 424);
+  pn_Read->setMinimumSize(kReadPanelSize);
   grd = new QTableWidget(0, 3, pn_Read);
   grd->setObjectName(QStringLiteral("grd"));
-  grd->setGeometry(8, 8, 487, 330);
   grd->setSelectionBehavior(QAbstractItemView::SelectRows);
   grd->setSelectionMode(QAbstractItemView::SingleSelection);
   grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grd->verticalHeader()->hide();
   grd->setHorizontalHeaderLabels({QString(), QStringLiteral("Объект"), QStringLiteral("Статус")});
-  bt_Read = MakeButton(pn_Read, "bt_Read", QStringLiteral("Старт чтения"), QRect(8, 348, 110, 25));
-  bt_Write = MakeButton(pn_Read, "bt_Write", QStringLiteral("Старт записи"), QRect(8, 348, 110, 25));
-  bt_Stop = MakeButton(pn_Read, "bt_Stop", QStringLiteral("Стоп"), QRect(126, 348, 110, 25));
-  bt_Close = MakeButton(pn_Read, "bt_Close", QStringLiteral("Закрыть"), QRect(385, 348, 110, 25));
-  bt_Ready = MakeButton(pn_Read, "bt_Ready", QStringLiteral("Готово"), QRect(385, 348, 110, 25));
+  // Read and Write, Close and Ready take turns at the same place: one of each pair is shown.
+  bt_Read = MakeButton(pn_Read, "bt_Read", QStringLiteral("Старт чтения"), kReadButtonWidth);
+  bt_Write = MakeButton(pn_Read, "bt_Write", QStringLiteral("Старт записи"), kReadButtonWidth);
+  bt_Stop = MakeButton(pn_Read, "bt_Stop", QStringLiteral("Стоп"), kReadButtonWidth);
+  bt_Close = MakeButton(pn_Read, "bt_Close", QStringLiteral("Закрыть"), kReadButtonWidth);
+  bt_Ready = MakeButton(pn_Read, "bt_Ready", QStringLiteral("Готово"), kReadButtonWidth);
   cb_isLoadMsg = new QCheckBox(QStringLiteral("загружать файлы сообщений"), pn_Read);
   cb_isLoadMsg->setObjectName(QStringLiteral("cb_isLoadMsg"));
-  cb_isLoadMsg->setGeometry(8, 380, 300, 17);
   cb_isLoadMsg->setChecked(true);
   cb_verify = new QCheckBox(QStringLiteral("проверять данные"), pn_Read);
   cb_verify->setObjectName(QStringLiteral("cb_verify"));
-  cb_verify->setGeometry(310, 380, 190, 17);
   cb_verify->setToolTip(QStringLiteral("Читать каждую таблицу дважды и сверять записанное с прочитанным (медленнее)"));
   sb1 = new QStatusBar(pn_Read);
   sb1->setObjectName(QStringLiteral("sb1"));
-  sb1->setGeometry(0, 402, 503, 22);
   sb1->setSizeGripEnabled(false);
   const int widths[3] = {70, 350, 50};
   for (int i = 0; i < 3; ++i) {
     sb1Panels[i] = new QLabel(sb1);
     sb1Panels[i]->setObjectName(QStringLiteral("sb1_%1").arg(i));
-    sb1Panels[i]->setFixedWidth(widths[i]);
-    sb1->addWidget(sb1Panels[i]);
+    sb1Panels[i]->setMinimumWidth(widths[i]);
+    sb1->addWidget(sb1Panels[i], i == 1 ? 1 : 0);
   }
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {bt_Read, bt_Write, bt_Stop}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(bt_Close);
+  buttons->addWidget(bt_Ready);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(8, 8, 8, 0);
+  body->addWidget(grd, 1);
+  body->addLayout(buttons);
+  auto* options = new QHBoxLayout;
+  options->addWidget(cb_isLoadMsg);
+  options->addWidget(cb_verify);
+  options->addStretch(1);
+  body->addLayout(options);
+  auto* column = new QVBoxLayout(pn_Read);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(body, 1);
+  column->addWidget(sb1);
   connect(bt_Read, &QPushButton::clicked, this, &Tfrm_read::ReadClicked);
   connect(bt_Write, &QPushButton::clicked, this, &Tfrm_read::WriteClicked);
   connect(bt_Stop, &QPushButton::clicked, this, [this] { session_->RequestStop(); });
@@ -144,19 +172,28 @@ void Tfrm_read::BuildReadPanel() {
 void Tfrm_read::BuildProgramPanel() {
   pn_ULProgram = new QWidget(this);
   pn_ULProgram->setObjectName(QStringLiteral("pn_ULProgram"));
-  pn_ULProgram->setGeometry(0, 0, 345, 169);
+  pn_ULProgram->setMinimumSize(kProgramPanelSize);
   st_ULProgram = new QLabel(pn_ULProgram);
   st_ULProgram->setObjectName(QStringLiteral("st_ULProgram"));
-  st_ULProgram->setGeometry(12, 10, 321, 76);
   st_ULProgram->setWordWrap(true);
   st_ULProgram->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for the longest instruction (four lines) whatever the font.
+  st_ULProgram->setMinimumHeight(4 * st_ULProgram->fontMetrics().lineSpacing() + 4);
   pb_ULProgram = new QProgressBar(pn_ULProgram);
   pb_ULProgram->setObjectName(QStringLiteral("pb_ULProgram"));
-  pb_ULProgram->setGeometry(12, 92, 321, 20);
   pb_ULProgram->setRange(0, 100);
-  bt_ULProgramNext = MakeButton(pn_ULProgram, "bt_ULProgramNext", QStringLiteral("Далее"), QRect(146, 130, 90, 25));
-  bt_ULProgramCancel =
-      MakeButton(pn_ULProgram, "bt_ULProgramCancel", QStringLiteral("Отмена"), QRect(243, 130, 90, 25));
+  bt_ULProgramNext = MakeButton(pn_ULProgram, "bt_ULProgramNext", QStringLiteral("Далее"), kProgramButtonWidth);
+  bt_ULProgramCancel = MakeButton(pn_ULProgram, "bt_ULProgramCancel", QStringLiteral("Отмена"), kProgramButtonWidth);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(bt_ULProgramNext);
+  buttons->addWidget(bt_ULProgramCancel);
+  auto* column = new QVBoxLayout(pn_ULProgram);
+  column->setContentsMargins(12, 10, 12, 12);
+  column->addWidget(st_ULProgram, 1);
+  column->addWidget(pb_ULProgram);
+  column->addSpacing(8);
+  column->addLayout(buttons);
   tmr_ULProgram = new QTimer(this);
   tmr_ULProgram->setObjectName(QStringLiteral("tmr_ULProgram"));
   tmr_ULProgram->setSingleShot(true);
@@ -168,8 +205,13 @@ void Tfrm_read::BuildProgramPanel() {
 
 void Tfrm_read::ShowOnly(QWidget* panel) {
   for (QWidget* each : {pn_Read, pn_ULProgram, pn_Log}) each->setVisible(each == panel);
-  panel->move(0, 0);
-  setFixedSize(panel->size());
+  QSize size = panel->sizeHint().expandedTo(panel->minimumSize());
+  // Word-wrapped instructions need more height at the chosen width than the plain size hint says.
+  if (QLayout* layout = panel->layout(); layout && layout->hasHeightForWidth()) {
+    size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+  }
+  panel->setGeometry(QRect(QPoint(0, 0), size));
+  setFixedSize(size);
 }
 
 int Tfrm_read::ShowRead() {
@@ -239,27 +281,39 @@ void Tfrm_read::showEvent(QShowEvent* event) {
 void Tfrm_read::PrepareTransferPanel() {
   const auto& transferList = transfer_.transferList;
   const int entries = static_cast<int>(transferList.size());
+  const std::vector<std::string> stepRows =
+      TransferMode == tmWrite && beforeWrite.rows ? beforeWrite.rows() : std::vector<std::string>();
+  stepRows_ = static_cast<int>(stepRows.size());
+  rowOffset_ = 0;
   sb1Panels[0]->setText(ports_.IsUsb() ? QStringLiteral("USB") : QStringLiteral("COM%1").arg(comPortNumber_));
   sb1Panels[1]->clear();
   sb1Panels[2]->setText(QStringLiteral("0/%1").arg(entries));
   grd->setEnabled(false);
   grd->clearContents();
-  grd->setRowCount(entries);
-  grd->setColumnWidth(0, 30);
+  grd->setRowCount(stepRows_ + entries);
+  grd->setColumnWidth(0, std::max(30, grd->fontMetrics().horizontalAdvance(QStringLiteral("0000"))));
   grd->setColumnWidth(1, 300);
-  grd->setColumnWidth(2, grd->width() - 357);
-  for (int r = 0; r < entries; ++r) {
-    grd->setRowHeight(r, 15);
-    QString name = Q(transferList[r].displayName);
+  grd->horizontalHeader()->setStretchLastSection(true);
+  const int rowHeight = std::max(15, grd->fontMetrics().height() + 2);
+  for (int r = 0; r < stepRows_; ++r) {
+    grd->setRowHeight(r, rowHeight);
+    grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    grd->setItem(r, 1, new QTableWidgetItem(Q(stepRows[r])));
+    grd->setItem(r, 2, new QTableWidgetItem());
+  }
+  for (int e = 0; e < entries; ++e) {
+    const int r = stepRows_ + e;
+    grd->setRowHeight(r, rowHeight);
+    QString name = Q(transferList[e].displayName);
     if (TransferMode == tmRead && name.contains(QLatin1Char(':'))) name = name.left(name.indexOf(QLatin1Char(':')));
     auto* object = new QTableWidgetItem(name);
     object->setData(Qt::UserRole,
-                    QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[r].table))));
+                    QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<KT_TYPE*>(transferList[e].table))));
     grd->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     grd->setItem(r, 1, object);
     grd->setItem(r, 2, new QTableWidgetItem());
   }
-  if (entries > 0) grd->selectRow(0);
+  if (stepRows_ + entries > 0) grd->selectRow(0);
   // A line that has already damaged something in this connection is verified in any case.
   cb_verify->setChecked(session_->lineErrorSeen);
   cb_verify->setToolTip(session_->lineErrorSeen
@@ -336,11 +390,21 @@ void Tfrm_read::ProgramTimerFired() {
 
 void Tfrm_read::SetInstruction(const std::string& text) {
   st_ULProgram->setText(Q(text));
+  FitProgramText();
+}
+
+void Tfrm_read::FitProgramText() {
+  // A longer text than the last one may need another line at the panel's width.
+  const int lines = 4 * st_ULProgram->fontMetrics().lineSpacing() + 4;
+  st_ULProgram->setMinimumHeight(std::max(lines, st_ULProgram->heightForWidth(st_ULProgram->width())));
+  if (pn_ULProgram->isVisible()) ShowOnly(pn_ULProgram);
 }
 
 void Tfrm_read::ShowProgress(int percent) {
+  const bool appears = pb_ULProgram->isHidden();
   pb_ULProgram->show();
   pb_ULProgram->setValue(percent);
+  if (appears && pn_ULProgram->isVisible()) ShowOnly(pn_ULProgram);
 }
 
 void Tfrm_read::SetNextEnabled(bool enabled) {
@@ -353,6 +417,7 @@ void Tfrm_read::SetCancelEnabled(bool enabled) {
 
 void Tfrm_read::SetProgramText(const std::string& text) {
   st_ULProgram->setText(Q(text));
+  FitProgramText();
 }
 
 void Tfrm_read::SetProgramProgress(int percent) {

@@ -47,6 +47,14 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   // The device-information table the write run reads again, and what runs after it was read.
   KT_TABLE* deviceInfo = nullptr;
   std::function<void()> onDeviceInfo;
+  // A step run when "Старт записи" is pressed, before the write (the backup of the device): the rows it
+  // shows above the write's own rows, and the step itself, whose entries are those rows; false from run
+  // stops the write. Unset, the write starts at once.
+  struct WriteStep {
+    std::function<std::vector<std::string>()> rows;
+    std::function<bool()> run;
+  };
+  WriteStep beforeWrite;
   // The configuration of the database the jobs run for: the firmware file pattern, the line count.
   DeviceConfiguration configuration = DefaultConfiguration();
   // Status panel 0 names the link: "USB", or "COM" and this number.
@@ -131,6 +139,7 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   void BuildProgramPanel();
   void BuildLogPanel();
   void ShowOnly(QWidget* panel);
+  void FitProgramText();
   void PrepareTransferPanel();
   void SetPortBoxCount(int count);
   bool JobRunning() const;
@@ -150,6 +159,8 @@ class Tfrm_read : public QDialog, public TransferReport, public BootLoaderPanel,
   std::unique_ptr<DiagnosticsLog> diagnostics_;
   SettingsTransfer transfer_;
   int comPortNumber_ = 1;
+  int rowOffset_ = 0;  // the grid row of entry 0 of the run that reports now
+  int stepRows_ = 0;
   bool bootLoaderRunning_ = false;
 };
 

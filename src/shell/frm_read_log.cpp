@@ -2,9 +2,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "devicelink/log_message_parser.h"
 #include "shell/frm_read.h"
@@ -12,13 +15,14 @@
 namespace quillon {
 namespace {
 
-constexpr int kSystemBoxTop = 20;
-constexpr int kPortBoxStep = 25;
+// The classic sizes are the least the panel and its right-hand column are made.
+constexpr QSize kLogPanelSize(657, 401);
+constexpr int kLogColumnWidth = 133;
+constexpr int kLogGridWidth = 500;
 
-QPushButton* LogButton(QWidget* parent, const char* name, const QString& caption, int top) {
+QPushButton* LogButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(516, top, 133, 25);
   button->setAutoDefault(false);
   return button;
 }
@@ -28,32 +32,51 @@ QPushButton* LogButton(QWidget* parent, const char* name, const QString& caption
 void Tfrm_read::BuildLogPanel() {
   pn_Log = new QWidget(this);
   pn_Log->setObjectName(QStringLiteral("pn_Log"));
-  pn_Log->setGeometry(0, 0, 657, 401);
+  pn_Log->setMinimumSize(kLogPanelSize);
   grd_Log = new QTableWidget(1, 4, pn_Log);
   grd_Log->setObjectName(QStringLiteral("grd_Log"));
-  grd_Log->setGeometry(8, 8, 500, 385);
+  grd_Log->setMinimumWidth(kLogGridWidth);
   grd_Log->setSelectionBehavior(QAbstractItemView::SelectRows);
   grd_Log->setSelectionMode(QAbstractItemView::SingleSelection);
   grd_Log->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grd_Log->verticalHeader()->hide();
   grd_Log->setHorizontalHeaderLabels(
       {QStringLiteral("Порт"), QStringLiteral("Тип"), QStringLiteral("Время"), QStringLiteral("Сообщение")});
-  grd_Log->setColumnWidth(0, 30);
-  grd_Log->setColumnWidth(1, 30);
-  grd_Log->setColumnWidth(2, 100);
-  grd_Log->setColumnWidth(3, grd_Log->width() - 170);
-  bt_LogStart = LogButton(pn_Log, "bt_LogStart", QStringLiteral("Старт"), 8);
-  bt_LogPause = LogButton(pn_Log, "bt_LogPause", QStringLiteral("Стоп"), 38);
-  bt_LogClear = LogButton(pn_Log, "bt_LogClear", QStringLiteral("Очистить лог"), 68);
-  bt_LogSave = LogButton(pn_Log, "bt_LogSave", QStringLiteral("Записать в файл"), 98);
-  bt_LogClose = LogButton(pn_Log, "bt_LogClose", QStringLiteral("Закрыть"), 368);
+  // Port and type hold a digit or two, the time the device's 17 characters; the message takes the rest.
+  const QFontMetrics metrics = grd_Log->fontMetrics();
+  const int padding = 2 * metrics.averageCharWidth() + 4;
+  grd_Log->setColumnWidth(0, std::max(30, metrics.horizontalAdvance(QStringLiteral("Порт")) + padding));
+  grd_Log->setColumnWidth(1, std::max(30, metrics.horizontalAdvance(QStringLiteral("Тип")) + padding));
+  grd_Log->setColumnWidth(2, std::max(100, metrics.horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + padding));
+  grd_Log->horizontalHeader()->setStretchLastSection(true);
+  bt_LogStart = LogButton(pn_Log, "bt_LogStart", QStringLiteral("Старт"));
+  bt_LogPause = LogButton(pn_Log, "bt_LogPause", QStringLiteral("Стоп"));
+  bt_LogClear = LogButton(pn_Log, "bt_LogClear", QStringLiteral("Очистить лог"));
+  bt_LogSave = LogButton(pn_Log, "bt_LogSave", QStringLiteral("Записать в файл"));
+  bt_LogClose = LogButton(pn_Log, "bt_LogClose", QStringLiteral("Закрыть"));
   gb_Filter = new QGroupBox(QStringLiteral("Фильтр сообщений"), pn_Log);
   gb_Filter->setObjectName(QStringLiteral("gb_Filter"));
-  gb_Filter->setGeometry(516, 130, 133, 230);
   ch_SysMsgs = new QCheckBox(QStringLiteral("Системные"), gb_Filter);
   ch_SysMsgs->setObjectName(QStringLiteral("ch_SysMsgs"));
-  ch_SysMsgs->setGeometry(10, kSystemBoxTop, 110, 17);
   ch_SysMsgs->setChecked(true);
+  auto* filter = new QVBoxLayout(gb_Filter);
+  filter->addWidget(ch_SysMsgs);
+  filter->addStretch(1);  // the port boxes go in above it
+
+  auto* side = new QVBoxLayout;
+  for (QPushButton* button : {bt_LogStart, bt_LogPause, bt_LogClear, bt_LogSave}) side->addWidget(button);
+  side->addSpacing(8);
+  side->addWidget(gb_Filter, 1);
+  side->addSpacing(8);
+  side->addWidget(bt_LogClose);
+  auto* sideBox = new QWidget(pn_Log);
+  sideBox->setMinimumWidth(kLogColumnWidth);
+  sideBox->setLayout(side);
+  side->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout(pn_Log);
+  row->setContentsMargins(8, 8, 8, 8);
+  row->addWidget(grd_Log, 1);
+  row->addWidget(sideBox);
   bt_LogPause->setEnabled(false);
   bt_LogClear->setEnabled(false);
   bt_LogSave->setEnabled(false);
@@ -73,8 +96,7 @@ void Tfrm_read::SetPortBoxCount(int count) {
     const int k = static_cast<int>(PortBoxes.size());
     auto* box = new QCheckBox(QStringLiteral("Порт %1").arg(k + 1), gb_Filter);
     box->setObjectName(QStringLiteral("PortBox%1").arg(k + 1));
-    const QRect system = ch_SysMsgs->geometry();
-    box->setGeometry(system.left(), system.top() + kPortBoxStep * k + kPortBoxStep, system.width(), system.height());
+    static_cast<QVBoxLayout*>(gb_Filter->layout())->insertWidget(k + 1, box);
     box->setChecked(true);
     box->show();
     PortBoxes.push_back(box);

@@ -11,6 +11,7 @@ namespace quillon {
 
 void Tfrm_read::ReadClicked() {
   SetUiState(usBusy);
+  rowOffset_ = 0;
   for (int r = 0; r < grd->rowCount(); ++r) grd->setItem(r, 2, new QTableWidgetItem());
   const int entries = static_cast<int>(transfer_.transferList.size());
   transfer_.loadFiles = cb_isLoadMsg->isChecked();
@@ -34,6 +35,12 @@ void Tfrm_read::WriteClicked() {
   int written = 0;
   try {
     if (!deviceInfo) throw std::logic_error("no device-information table");
+    rowOffset_ = 0;
+    if (beforeWrite.run && !beforeWrite.run()) {
+      SetUiState(usReady);
+      return;
+    }
+    rowOffset_ = stepRows_;
     written = transfer_.WriteSettings(*deviceInfo, onDeviceInfo);
   } catch (const std::exception& error) {
     CurrentPrompt().ShowError(error.what());
@@ -52,11 +59,13 @@ void Tfrm_read::SetStatusText(int panel, const std::string& text) {
 }
 
 void Tfrm_read::SelectEntry(int index) {
-  if (index >= 0 && index < grd->rowCount()) grd->selectRow(index);
+  const int row = index + rowOffset_;
+  if (index >= 0 && row < grd->rowCount()) grd->selectRow(row);
 }
 
 void Tfrm_read::SetEntryStatus(int index, const std::string& text) {
-  if (index >= 0 && index < grd->rowCount()) grd->setItem(index, 2, new QTableWidgetItem(QString::fromStdString(text)));
+  const int row = index + rowOffset_;
+  if (index >= 0 && row < grd->rowCount()) grd->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(text)));
 }
 
 }  // namespace quillon

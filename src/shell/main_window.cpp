@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <algorithm>
@@ -27,20 +29,36 @@ namespace quillon {
 
 namespace fs = std::filesystem;
 
+constexpr double kUsualDesktopPoints = 9;
+
 Tfrm_main::Tfrm_main(ShellEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
   setObjectName(QStringLiteral("frm_main"));
   setWindowTitle(QStringLiteral("Quillon"));
   setWindowIcon(pictures::ApplicationIcon());
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+  // 8 points beside the desktop's usual 9; a user who chose a larger desktop font gets a larger one here.
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  const QFont desktop = QApplication::font();
+  if (desktop.pointSizeF() > kUsualDesktopPoints) {
+    QFont larger = font();
+    larger.setPointSizeF(8 * desktop.pointSizeF() / kUsualDesktopPoints);
+    setFont(larger);
+  }
 
   BuildToolBar();
   BuildMenu();
   BuildClientArea();
   BuildStatusBar();
-  // Not resizable: the client area below the menu is 800 x 562.
-  setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+  // The classic client area of 800 x 562 below the menu is the least the window is made (more when the
+  // font needs it); it can grow and be maximised, and the editor area grows with it.
+  // The editor area and its tree are hidden until a database is shown; they count all the same.
+  QSize least(std::max({kClientWidth, pnl_meedle->minimumSizeHint().width(), statusBar()->minimumSizeHint().width()}),
+              menuBar()->sizeHint().height() + kClientHeight);
+  setMinimumSize(least.expandedTo(minimumSizeHint()));
+  resize(minimumSize());
+  if (const QByteArray geometry = memory_.WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+  if (const QByteArray splitter = memory_.SplitterState(); !splitter.isEmpty()) Splitter1->restoreState(splitter);
 
   connect(kt_treeview, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { CurrentItemChanged(current); });
@@ -48,9 +66,17 @@ Tfrm_main::Tfrm_main(ShellEnvironment environment, QWidget* parent)
     if (KT_TABLE* table = TableOf(item)) table->ToggleMark();
   });
 
+  // A field's hint also shows in the status bar while the field has the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || !isAncestorOf(now)) return;
+    const QString hint = now->statusTip().isEmpty() ? now->toolTip() : now->statusTip();
+    if (!hint.isEmpty()) stHint->setText(hint);
+  });
+
   if (!environment_.temporaryRoot.empty()) tempFolder_ = PrepareWorkingFolder(environment_.temporaryRoot);
   comPort_ = SettingsStore().ReadIntOrStore(QString::fromLatin1(kComPortKey), kDefaultComPort);
   SetShellState(ShellState::NoDatabase, false);
+  UpdateRecentFilesMenu();
   editorPages_ = CreateEditorPages(*this);
 }
 
@@ -96,6 +122,7 @@ void Tfrm_main::OpenStartupDatabase() {
     const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
     try {
       untitled_ = !OpenDatabaseFile(database_, path, &report, RefusedValues::StopLoading, editorPages_->Views());
+      if (!untitled_) RememberSettingsFile(path);
     } catch (const std::exception& error) {
       ShowUnhandledError(error.what());
     }
@@ -137,6 +164,8 @@ void Tfrm_main::closeEvent(QCloseEvent* event) {
     return;
   }
   if (connected_) Disconnect();
+  memory_.RememberWindowGeometry(saveGeometry());
+  memory_.RememberSplitterState(Splitter1->saveState());
   event->accept();
 }
 

@@ -6,17 +6,20 @@
 #include <QMainWindow>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "model/device_configuration.h"
 #include "model/tree_observer.h"
+#include "shell/desktop_memory.h"
 #include "shell/shell_environment.h"
 #include "shell/shell_state.h"
 
 class QAction;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QToolBar;
 class QToolButton;
@@ -35,6 +38,11 @@ class Tfrm_read;
 struct DialogBoxes;
 struct LoadReport;
 struct TransferEntry;
+
+// Refused in Save As and New: the working folder does not keep what is saved in it.
+inline constexpr char kWorkingFolderRefused[] =
+    "Эта папка — рабочая папка программы: она очищается при каждом запуске, и сохранённая в ней база "
+    "настроек будет потеряна. Выберите другую папку.";
 
 // Whole minutes of recorded speech that the device's free voice memory (decimal bytes) holds; 0 for a
 // text that is not a number.
@@ -67,6 +75,8 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   std::filesystem::path CurrentFile() const;
   std::filesystem::path MessagesFolder() const;
   const std::filesystem::path& TempFolder() const { return tempFolder_; }
+  // What the window remembers between runs (folders, recent files, its own placement).
+  DesktopMemory& Memory() { return memory_; }
   // The configuration of the database on show; before there is one, the one the user's settings name.
   const DeviceConfiguration& Configuration() const;
 
@@ -114,6 +124,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   QAction* mn_Save;
   QAction* mn_SaveAs;
   QAction* mn_Exit;
+  QMenu* mn_Recent;  // the last settings files, newest first
   QAction* mn_Connect;
   QAction* mn_Disconnect;
   QAction* mn_Read;
@@ -155,6 +166,8 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void Save();
   void SaveAs();
   void Exit();
+  // Opens one of the recent files (after the save query); a file that is gone is taken off the list.
+  void OpenRecentFile(const std::filesystem::path& file);
   // Device commands.
   void Connect();
   void Disconnect();
@@ -186,8 +199,16 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   // The save query of New, Open and closing; false when the user cancelled.
   bool SaveQueryAllowsToGoOn();
   bool SaveDatabaseAs(const std::filesystem::path& path);
+  // Where the settings-file dialogs start: the folder last used, else the user's documents.
+  std::filesystem::path SettingsStartFolder() const;
+  // The save dialog, asked again while the user picks a place inside the working folder.
+  std::optional<std::filesystem::path> AskFileToSave(const std::filesystem::path& preset);
+  void OpenFile(const std::filesystem::path& file);
+  void RememberSettingsFile(const std::filesystem::path& file);
+  void UpdateRecentFilesMenu();
   void AddTreeItems(KT_TABLE& table, QTreeWidgetItem* item);
   QTreeWidgetItem* MakeTreeItem(KT_TABLE& table, QTreeWidgetItem* parent);
+  static void SetItemCaption(QTreeWidgetItem& item, const KT_TABLE& table);
   void CurrentItemChanged(QTreeWidgetItem* current);
   void StartUntitled();
   void PrepareDeviceWindows();
@@ -204,6 +225,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   DeviceWindows* devices_ = nullptr;
   ShellEnvironment environment_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
+  DesktopMemory memory_;
   std::filesystem::path tempFolder_;
   std::unique_ptr<EditorPageSet> editorPages_;
   std::unique_ptr<Database> database_;

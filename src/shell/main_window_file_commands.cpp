@@ -1,8 +1,11 @@
 // The settings-file commands: New, Open, Save, Save As, Exit and the save query they share with
 // closing the window.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include "model/durable_file.h"
+#include "model/folders.h"
 #include "model/user_prompt.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
@@ -17,6 +20,8 @@ namespace fs = std::filesystem;
 
 inline constexpr char kSaveQuery[] = "База настроек не сохранена. Сохранить?";
 inline constexpr char kRootCaption[] = "База настроек: ";
+inline constexpr char kUntitledFileName[] = "noname.qcf";
+inline constexpr char kRecentFileMissing[] = "Файл не найден: ";
 
 bool Tfrm_main::SaveQueryAllowsToGoOn() {
   if (state_ != ShellState::Modified) return true;
@@ -29,6 +34,26 @@ bool Tfrm_main::SaveQueryAllowsToGoOn() {
       return true;
     default:
       return false;
+  }
+}
+
+fs::path Tfrm_main::SettingsStartFolder() const {
+  const fs::path remembered = memory_.SettingsFolder();
+  std::error_code error;
+  if (!remembered.empty() && fs::is_directory(remembered, error) && !IsInsideFolder(remembered, tempFolder_)) {
+    return remembered;
+  }
+  if (!environment_.documentsFolder.empty()) return environment_.documentsFolder;
+  return fs::path(environment_.dialogFolder.toStdU32String());
+}
+
+std::optional<fs::path> Tfrm_main::AskFileToSave(const fs::path& preset) {
+  for (;;) {
+    std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, preset);
+    if (!chosen) return std::nullopt;
+    // The working folder is emptied at the next start: a database saved there would be lost.
+    if (!IsInsideFolder(*chosen, tempFolder_)) return chosen;
+    CurrentPrompt().ShowError(kWorkingFolderRefused);
   }
 }
 
@@ -47,7 +72,7 @@ void Tfrm_main::ShowLoadNotices(const fs::path& path, const LoadReport& report) 
 
 void Tfrm_main::New() {
   if (!SaveQueryAllowsToGoOn()) return;
-  const std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, fs::path());
+  const std::optional<fs::path> chosen = AskFileToSave(SettingsStartFolder() / "");
   if (!chosen) return;
   ClearTree();
   SetShellState(ShellState::Busy, connected_);
@@ -63,20 +88,36 @@ void Tfrm_main::New() {
     return;
   }
   untitled_ = false;
+  RememberSettingsFile(*chosen);
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
 }
 
 void Tfrm_main::Open() {
   if (!SaveQueryAllowsToGoOn()) return;
-  const std::optional<fs::path> chosen = Dialogs().AskOpenFile(this);
-  if (!chosen) return;
+  const std::optional<fs::path> chosen = Dialogs().AskOpenFile(this, SettingsStartFolder());
+  if (chosen) OpenFile(*chosen);
+}
+
+void Tfrm_main::OpenRecentFile(const fs::path& file) {
+  if (!SaveQueryAllowsToGoOn()) return;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    CurrentPrompt().ShowError(kRecentFileMissing + file.string());
+    memory_.ForgetRecentFile(file);
+    UpdateRecentFilesMenu();
+    return;
+  }
+  OpenFile(file);
+}
+
+void Tfrm_main::OpenFile(const fs::path& file) {
   SetShellState(ShellState::Busy, connected_);
   ClearTree();
   bool opened = false;
   LoadReport report;
   try {
-    opened = OpenDatabaseFile(database_, *chosen, &report, RefusedValues::StopLoading, editorPages_->Views());
+    opened = OpenDatabaseFile(database_, file, &report, RefusedValues::StopLoading, editorPages_->Views());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
     ShowUnhandledError(error.what());
@@ -87,9 +128,10 @@ void Tfrm_main::Open() {
     return;
   }
   untitled_ = false;
+  RememberSettingsFile(file);
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
-  ShowLoadNotices(*chosen, report);
+  ShowLoadNotices(file, report);
 }
 
 void Tfrm_main::Save() {
@@ -108,7 +150,8 @@ void Tfrm_main::Save() {
 
 void Tfrm_main::SaveAs() {
   if (!database_) return;
-  const std::optional<fs::path> chosen = Dialogs().AskSaveFile(this, database_->currentFile);
+  const fs::path preset = untitled_ ? SettingsStartFolder() / kUntitledFileName : database_->currentFile;
+  const std::optional<fs::path> chosen = AskFileToSave(preset);
   if (!chosen) return;
   SetShellState(ShellState::Busy, connected_);
   SaveDatabaseAs(*chosen);
@@ -138,9 +181,31 @@ bool Tfrm_main::SaveDatabaseAs(const fs::path& path) {
     return false;
   }
   untitled_ = false;
+  RememberSettingsFile(path);
   root.UpdateTreeImage();
   SetShellState(ShellState::Clean, connected_);
   return true;
+}
+
+void Tfrm_main::RememberSettingsFile(const fs::path& file) {
+  memory_.RememberSettingsFile(file);
+  UpdateRecentFilesMenu();
+}
+
+void Tfrm_main::UpdateRecentFilesMenu() {
+  mn_Recent->clear();
+  int number = 0;
+  for (const fs::path& file : memory_.RecentFiles()) {
+    const QString text = QString::fromStdU32String(file.u32string());
+    // "&1" .. "&8" choose an entry from the keyboard; a "&" in the path is shown as it is.
+    QString caption =
+        QStringLiteral("&%1 ").arg(++number) + QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* action = mn_Recent->addAction(caption);
+    action->setStatusTip(text);
+    action->setToolTip(text);
+    connect(action, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+  }
+  mn_Recent->setEnabled(number > 0 && state_ != ShellState::Busy);
 }
 
 void Tfrm_main::Exit() {

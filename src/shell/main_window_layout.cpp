@@ -9,7 +9,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "model/device_configuration.h"
 #include "shell/configuration_tools.h"
 #include "shell/database_tree_view.h"
 #include "shell/main_window.h"
@@ -24,13 +26,15 @@ constexpr int kSplitterWidth = 3;
 constexpr int kHintPanelWidth = 590;
 constexpr int kPortPanelWidth = 50;
 constexpr int kDeviceTypePanelWidth = 100;
+constexpr int kDevicePanelHeight = 84;
 
 QToolButton* MakeToolButton(QToolBar& bar, const char* name, pictures::ToolGlyph glyph, const QString& hint) {
   auto* button = new QToolButton(&bar);
   button->setObjectName(QString::fromLatin1(name));
   button->setIcon(pictures::Tool(glyph));
   button->setIconSize(QSize(16, 16));
-  button->setFixedSize(25, 22);
+  // The classic 25 x 22, or what the style needs around a 16-pixel picture.
+  button->setFixedSize(QSize(25, 22).expandedTo(button->sizeHint()));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(hint);
@@ -54,14 +58,19 @@ QLabel* MakePanelLabel(QWidget* parent, const char* name, const QString& text, Q
   return label;
 }
 
-QLabel* MakeStatusPanel(QStatusBar& bar, const char* name, int width) {
+// A sunken status panel at least width wide, wider when one of the texts it shows needs it; the
+// stretching panel takes what the window has to spare.
+QLabel* MakeStatusPanel(QStatusBar& bar, const char* name, int width, const QStringList& longestTexts, int stretch) {
   auto* panel = new QLabel(&bar);
   panel->setObjectName(QString::fromLatin1(name));
-  panel->setFixedWidth(width);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
   panel->setContentsMargins(2, 0, 2, 0);
-  bar.addWidget(panel);
+  int needed = 0;
+  for (const QString& text : longestTexts) needed = std::max(needed, panel->fontMetrics().horizontalAdvance(text));
+  const QMargins margins = panel->contentsMargins();
+  panel->setMinimumWidth(std::max(width, needed + margins.left() + margins.right() + 2 * panel->frameWidth() + 4));
+  bar.addWidget(panel, stretch);
   return panel;
 }
 
@@ -72,7 +81,6 @@ void Tfrm_main::BuildToolBar() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
-  ToolBar1->setFixedHeight(kToolBarHeight);
   ToolBar1->setIconSize(QSize(16, 16));
   ToolBar1->toggleViewAction()->setEnabled(false);
   setContextMenuPolicy(Qt::NoContextMenu);
@@ -89,6 +97,9 @@ void Tfrm_main::BuildToolBar() {
       MakeToolButton(*ToolBar1, "bt_Read", pictures::ToolGlyph::Read, QStringLiteral("Чтение настроек из устройства"));
   bt_Write =
       MakeToolButton(*ToolBar1, "bt_Write", pictures::ToolGlyph::Write, QStringLiteral("Запись настроек в устройство"));
+
+  // The classic 28 pixels, or what the bar needs around its buttons in the desktop's style.
+  ToolBar1->setFixedHeight(std::max(kToolBarHeight, ToolBar1->minimumSizeHint().height()));
 
   connect(bt_New, &QToolButton::clicked, this, &Tfrm_main::New);
   connect(bt_Open, &QToolButton::clicked, this, &Tfrm_main::Open);
@@ -108,6 +119,9 @@ void Tfrm_main::BuildMenu() {
   mn_Save = MakeMenuItem(*file, "mn_Save", QStringLiteral("Сохранить"), QStringLiteral("Сохранить базу настроек"));
   mn_SaveAs = MakeMenuItem(*file, "mn_SaveAs", QStringLiteral("Сохранить как ..."),
                            QStringLiteral("Сохранить под другим именем"));
+  file->addSeparator();
+  mn_Recent = file->addMenu(QStringLiteral("Последние файлы"));
+  mn_Recent->setObjectName(QStringLiteral("mn_Recent"));
   file->addSeparator();
   mn_Exit = MakeMenuItem(*file, "mn_Exit", QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
 
@@ -207,7 +221,17 @@ void Tfrm_main::BuildClientArea() {
   panel->addWidget(lbl_nFreeSpace, 2, 0, 1, 2);
   panel->addWidget(lbl_vFreeSpace, 3, 0, 1, 2);
   panel->addWidget(lbl_nDisc, 0, 0, 4, 2);
-  GroupBox1->setFixedHeight(84);
+  // The tree panel is as wide as the device panel needs for the longest device type.
+  const QString placeholder = lbl_vType->text();
+  for (const DeviceConfiguration& configuration : DeviceConfigurations()) {
+    if (configuration.Name.size() > lbl_vType->text().toStdString().size()) {
+      lbl_vType->setText(QString::fromStdString(configuration.Name));
+    }
+  }
+  pnl_tree->setMinimumWidth(std::max(kTreePanelWidth, GroupBox1->minimumSizeHint().width()));
+  lbl_vType->setText(placeholder);
+  GroupBox1->setMinimumHeight(kDevicePanelHeight);
+  GroupBox1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   treeLayout->addWidget(GroupBox1);
 
   pnl_editor = new QWidget(Splitter1);
@@ -230,9 +254,13 @@ void Tfrm_main::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("stStatus"));
   bar->setSizeGripEnabled(false);
-  stHint = MakeStatusPanel(*bar, "stHint", kHintPanelWidth);
-  stPort = MakeStatusPanel(*bar, "stPort", kPortPanelWidth);
-  stDeviceType = MakeStatusPanel(*bar, "stDeviceType", kDeviceTypePanelWidth);
+  QStringList deviceTypes;
+  for (const DeviceConfiguration& configuration : DeviceConfigurations()) {
+    deviceTypes.push_back(QString::fromStdString(configuration.Name));
+  }
+  stHint = MakeStatusPanel(*bar, "stHint", kHintPanelWidth, {}, 1);
+  stPort = MakeStatusPanel(*bar, "stPort", kPortPanelWidth, {QStringLiteral("COM99"), QStringLiteral("USB")}, 0);
+  stDeviceType = MakeStatusPanel(*bar, "stDeviceType", kDeviceTypePanelWidth, deviceTypes, 0);
 }
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include "model/device_configuration.h"
@@ -33,6 +34,7 @@ void Tfrm_main::SetShellState(ShellState state, bool connected) {
   mn_ResetSettings->setEnabled(idle && !c);
 
   for (QAction* item : {mn_New, mn_Open, mn_Exit}) item->setEnabled(idle);
+  mn_Recent->setEnabled(idle && !mn_Recent->isEmpty());
   bt_New->setEnabled(idle);
   bt_Open->setEnabled(idle);
   mn_Save->setEnabled(state == ShellState::Modified && !untitled_);

@@ -26,9 +26,16 @@ QTreeWidgetItem* Tfrm_main::ItemOf(const KT_TABLE& table) const {
   return found == items_.end() ? nullptr : found->second;
 }
 
+// The tree panel is narrow: a caption cut off at its edge can still be read whole in the tool tip.
+void Tfrm_main::SetItemCaption(QTreeWidgetItem& item, const KT_TABLE& table) {
+  const QString caption = QString::fromStdString(table.GetDescription());
+  item.setText(0, caption);
+  item.setToolTip(0, caption);
+}
+
 QTreeWidgetItem* Tfrm_main::MakeTreeItem(KT_TABLE& table, QTreeWidgetItem* parent) {
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(kt_treeview);
-  item->setText(0, QString::fromStdString(table.GetDescription()));
+  SetItemCaption(*item, table);
   item->setData(0, kTableRole, QVariant::fromValue(static_cast<void*>(&table)));
   item->setIcon(0, pictures::StateImage(table.State()));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -101,7 +108,7 @@ void Tfrm_main::StateImageChanged(KT_TABLE& table) {
 }
 
 void Tfrm_main::CaptionChanged(KT_TABLE& table) {
-  if (QTreeWidgetItem* item = ItemOf(table)) item->setText(0, QString::fromStdString(table.GetDescription()));
+  if (QTreeWidgetItem* item = ItemOf(table)) SetItemCaption(*item, table);
 }
 
 void Tfrm_main::RootModified(KT_TABLE&) {

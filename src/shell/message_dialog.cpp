@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editors/tab_order.h"
+
 namespace quillon {
 
 MessageDialog::MessageDialog(QWidget* parent, const QString& caption, QStyle::StandardPixmap picture,
                              const char* pictureName)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  KeepTabsInReadingOrder(this);
   setWindowTitle(caption);
   setModal(true);
 

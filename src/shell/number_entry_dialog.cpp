@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editors/tab_order.h"
+
 namespace quillon {
 
 UpDown::UpDown(QLineEdit& associate, QWidget* parent) : QWidget(parent), associate_(associate) {
@@ -48,6 +50,7 @@ void UpDown::Step(int delta) {
 
 Tfrm_spec1::Tfrm_spec1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_spec1"));
   setModal(true);
 
@@ -56,12 +59,13 @@ Tfrm_spec1::Tfrm_spec1(QWidget* parent)
   mem1->setReadOnly(true);
   mem1->setFrameShape(QFrame::NoFrame);
   mem1->setFocusPolicy(Qt::NoFocus);
-  mem1->setFixedSize(300, 60);
+  // Three lines of the question at the least, however large the font.
+  mem1->setFixedSize(300, std::max({60, 3 * mem1->fontMetrics().lineSpacing() + 8, mem1->minimumSizeHint().height()}));
   mem1->viewport()->setAutoFillBackground(false);
 
   me1 = new QLineEdit(QStringLiteral("0"), this);
   me1->setObjectName(QStringLiteral("me1"));
-  me1->setFixedWidth(80);
+  me1->setFixedWidth(std::max(80, me1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8));
   me1->installEventFilter(this);
   ud1 = new UpDown(*me1, this);
   ud1->setObjectName(QStringLiteral("ud1"));

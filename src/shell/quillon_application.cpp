@@ -4,15 +4,17 @@
 
 #include "model/user_prompt.h"
 #include "shell/pictures.h"
+#include "shell/qt_translations.h"
 
 namespace quillon {
 
 QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quillon"));
-  setApplicationDisplayName(QStringLiteral("Quillon"));
+  // No display name: the toolkit would append " — Quillon" to every dialog's caption.
   setOrganizationName(QStringLiteral("ORMA"));
   setApplicationVersion(QStringLiteral("1.1.3"));
   setWindowIcon(pictures::ApplicationIcon());
+  InstallQtTranslations(*this, QLocale::system());
 }
 
 bool QuillonApplication::notify(QObject* receiver, QEvent* event) {

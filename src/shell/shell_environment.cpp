@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace quillon {
 
@@ -13,6 +14,9 @@ ShellEnvironment ShellEnvironment::FromProcess(const QStringList& applicationArg
   }
   environment.currentDirectory = QDir::currentPath().toStdString();
   environment.dialogFolder = QCoreApplication::applicationDirPath();
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty()) documents = QDir::homePath();
+  environment.documentsFolder = documents.toStdU32String();
   return environment;
 }
 

@@ -19,6 +19,7 @@ struct ShellEnvironment {
   std::vector<std::string> arguments;      // the command line after the program's name
   std::filesystem::path currentDirectory;  // a relative command-line path is taken from here
   QString dialogFolder;                    // where the file dialogs start
+  std::filesystem::path documentsFolder;   // the untitled database's first Save As starts here
   FileDialogs* fileDialogs = nullptr;      // not owned; nothing: the toolkit's dialogs
   DiskCalls* diskCalls = nullptr;          // not owned; nothing: the disk's own system calls
 

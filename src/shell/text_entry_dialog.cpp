@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editors/tab_order.h"
+
 namespace quillon {
 
 Tfrm_editbox::Tfrm_editbox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  KeepTabsInReadingOrder(this);
   setObjectName(QStringLiteral("frm_editbox"));
   setWindowTitle(QStringLiteral("Создать почтовый ящик"));
   setModal(true);

@@ -225,7 +225,7 @@ TEST_F(NoisyLineTest, ALostLastAckOfAnUploadIsASuccess) {
   const std::string settings = NewSettings("a.qcf");
   folder.Write("a.messages/701/hello.wav", Wav(8000));
   ASSERT_EQ(Cli({"set", settings, "SUBST", "MsgBeforeXfer", "hello.wav"}).exit, 0);
-  const CliRun run = Cli({"write", settings, "SUBST", "--files", "--port", pty});
+  const CliRun run = Cli({"write", settings, "SUBST", "--files", "--no-backup", "--port", pty});
   EXPECT_EQ(run.exit, 0);
   EXPECT_LT(run.seconds, 10.0);
   EXPECT_NE(Sim("get 7").find(":hello.ktm:"), std::string::npos);

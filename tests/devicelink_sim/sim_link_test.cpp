@@ -238,8 +238,8 @@ TEST_F(SimLinkTest, CommandLineReadWriteAndExitStatus) {
   }
   Sim("set-error 0:3");
   {
-    ChildProcess cli(QUILLON_CLI_PATH, {"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip"}, -1, -1, {},
-                     {env});
+    ChildProcess cli(QUILLON_CLI_PATH, {"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip", "--no-backup"}, -1,
+                     -1, {}, {env});
     EXPECT_NE(cli.ReadAll().find("Ошибок при записи: 1"), std::string::npos);
     EXPECT_EQ(cli.Wait(), 4);
   }

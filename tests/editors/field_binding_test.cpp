@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "editors/editor_fixtures.h"
@@ -200,7 +203,6 @@ TEST_F(BindingTest, ComboOffersOnlyItsListAndStoresTheIndex) {
   EXPECT_EQ(combo->currentIndex(), 0);
 
   FocusOn(combo);
-  QTest::keyClick(combo, Qt::Key_Down);
   Type(combo, QStringLiteral("c"));
   EXPECT_EQ(combo->currentIndex(), 0);
 
@@ -213,6 +215,59 @@ TEST_F(BindingTest, ComboOffersOnlyItsListAndStoresTheIndex) {
   EXPECT_EQ(limited.GetValue(), "1");
   EXPECT_EQ(combo->currentIndex(), 1);  // the refused index replaced by the stored one
   EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
+TEST_F(BindingTest, ListBoxMovesAndOpensFromTheKeyboardButIgnoresTypedCharacters) {
+  auto* combo = new QComboBox(&window);
+  for (int i = 0; i < 30; ++i) combo->addItem(QStringLiteral("Меню %1").arg(i));
+  window.layout()->addWidget(combo);
+  KT_RECORD& menu = group->AddField(std::make_unique<KT_INT>(0, 29, 0), "Menu", "05", "меню");
+  binder.BindCombo(combo, menu);
+  FocusOn(combo);
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    int index;   // the current entry afterwards (and the stored value)
+    bool opens;  // the list drops down
+  };
+  const Case cases[] = {
+      {Qt::Key_Down, Qt::NoModifier, QString(), 1, false},
+      {Qt::Key_Down, Qt::NoModifier, QString(), 2, false},
+      {Qt::Key_Up, Qt::NoModifier, QString(), 1, false},
+      {Qt::Key_End, Qt::NoModifier, QString(), 29, false},
+      {Qt::Key_Home, Qt::NoModifier, QString(), 0, false},
+      {Qt::Key_M, Qt::NoModifier, QStringLiteral("М"), 0, false},
+      {Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), 0, false},
+      {Qt::Key_Down, Qt::AltModifier, QString(), 0, true},
+      {Qt::Key_F4, Qt::NoModifier, QString(), 0, true},
+      {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), 0, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
+    QTest::sendKeyEvent(QTest::Click, combo, row.key, row.text, row.modifiers);
+    EXPECT_EQ(combo->currentIndex(), row.index);
+    EXPECT_EQ(menu.GetValue(), std::to_string(row.index));
+    EXPECT_EQ(combo->view()->isVisible(), row.opens);
+    combo->hidePopup();
+  }
+}
+
+TEST_F(BindingTest, DropDownListShowsAtMostTwentyRows) {
+  auto* combo = new QComboBox(&window);
+  for (int i = 1; i <= 40; ++i) combo->addItem(QStringLiteral("Меню %1").arg(i));
+  window.layout()->addWidget(combo);
+  MakeListOnly(combo);
+  combo->showPopup();
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  const int rowHeight = list->sizeHintForRow(0);
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_LE(list->viewport()->height(), kMaxDropDownRows * rowHeight + rowHeight / 2);
+  EXPECT_EQ(combo->maxVisibleItems(), kMaxDropDownRows);
+  EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+  combo->hidePopup();
 }
 
 TEST_F(BindingTest, RadioGroupAndCheckBoxStoreTheirNumbers) {

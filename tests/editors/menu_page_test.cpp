@@ -210,8 +210,9 @@ TEST_F(MenuPageTest, WaveThePlayerRefusesShowsItsErrorAndKeepsTheField) {
 
   QTest::mouseClick(Page().voice->bt_Load, Qt::LeftButton);
   ASSERT_EQ(prompt.messages.size(), 1u);
-  EXPECT_EQ(prompt.messages[0].rfind("Ошибка ", 0), 0u) << prompt.messages[0];
-  EXPECT_NE(prompt.messages[0].find(": "), std::string::npos);
+  EXPECT_EQ(prompt.messages[0],
+            "Не удалось открыть для прослушивания файл «broken.wav»: это не звуковой файл или его формат не "
+            "поддерживается.");
   EXPECT_TRUE(QFile::exists(QString::fromStdString(context.messages) + "50701/broken.wav"));
   EXPECT_EQ(menu.FindRecord("Message")->GetValue(), "old.wav");
   EXPECT_EQ(Page().voice->me_File->text(), QStringLiteral("old.wav"));

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "editors/layout_faults.h"
 #include "editors/page_fixture.h"
 #include "editors/player_buttons.h"
 #include "editors/ted_mailbox.h"
@@ -26,56 +27,6 @@ namespace {
 // The editor area of the main window (its client minus the tree, the tool bar and the status bar).
 constexpr int kAreaWidth = 579;
 constexpr int kAreaHeight = 510;
-
-// Widgets whose children are laid out by the page (the children of other widgets belong to them).
-bool IsContainer(const QWidget* widget) {
-  const QString kind = QString::fromLatin1(widget->metaObject()->className());
-  return kind == QLatin1String("QWidget") || kind == QLatin1String("QGroupBox") ||
-         kind == QLatin1String("QStackedWidget") || kind == QLatin1String("QTabWidget") ||
-         qobject_cast<const TKT_EDITOR*>(widget) || qobject_cast<const VoiceFileField*>(widget) ||
-         qobject_cast<const PlayerButtons*>(widget);
-}
-
-// Whether the widget shows its whole text.
-bool ShowsItsText(const QWidget* widget) {
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-    if (label->wordWrap()) return label->height() >= label->heightForWidth(label->width());
-    return label->width() >= label->sizeHint().width();
-  }
-  if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
-    return widget->width() >= widget->minimumSizeHint().width() &&
-           widget->height() >= widget->minimumSizeHint().height();
-  }
-  return widget->height() >= widget->minimumSizeHint().height();
-}
-
-QString NameOf(const QWidget* widget) {
-  QString name = widget->objectName();
-  if (name.isEmpty()) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) name = label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) name = button->text();
-  }
-  return QString::fromLatin1(widget->metaObject()->className()) + " '" + name + "'";
-}
-
-void CollectFaults(const QWidget* parent, const QWidget* window, QStringList& faults) {
-  std::vector<const QWidget*> shown;
-  for (const QObject* child : parent->children()) {
-    const auto* widget = qobject_cast<const QWidget*>(child);
-    if (!widget || widget->isWindow() || !widget->isVisibleTo(window)) continue;
-    shown.push_back(widget);
-    if (!parent->rect().contains(widget->geometry())) faults << NameOf(widget) + " sticks out of " + NameOf(parent);
-    if (!ShowsItsText(widget)) faults << NameOf(widget) + " is squeezed";
-    if (IsContainer(widget)) CollectFaults(widget, window, faults);
-  }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    for (std::size_t j = i + 1; j < shown.size(); ++j) {
-      if (shown[i]->geometry().intersects(shown[j]->geometry())) {
-        faults << NameOf(shown[i]) + " overlaps " + NameOf(shown[j]);
-      }
-    }
-  }
-}
 
 class PageLayoutTest : public testing::PageTest {
  protected:
@@ -114,8 +65,10 @@ class PageLayoutTest : public testing::PageTest {
       EXPECT_LE(page->minimumSizeHint().width(), kAreaWidth) << picture.toStdString();
       EXPECT_LE(page->minimumSizeHint().height(), kAreaHeight) << picture.toStdString();
       QStringList faults;
-      CollectFaults(page, &host, faults);
+      testing::CollectLayoutFaults(page, &host, faults);
       EXPECT_TRUE(faults.isEmpty()) << picture.toStdString() << ":\n" << faults.join('\n').toStdString();
+      const QString tabOrder = testing::TabOrderFault(page, &host);
+      EXPECT_TRUE(tabOrder.isEmpty()) << picture.toStdString() << ": " << tabOrder.toStdString();
       if (!folder.isEmpty()) {
         EXPECT_TRUE(host.grab().save(folder + "/" + picture + ".png"));
       }

@@ -94,6 +94,41 @@ TEST_F(TimetablePageTest, HolidayDatesAreDaysOfALeapYear) {
   EXPECT_EQ(end->date(), QDate(2000, 2, 29));
 }
 
+// One click on a section and the typed digits replace it: no selecting by keyboard first.
+TEST_F(TimetablePageTest, AClickSelectsThePickerSectionThatTypingReplaces) {
+  page.PageControl1->setCurrentIndex(1);
+  QTimeEdit* start = page.me_DayStart[0];
+  auto* edit = start->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  // A point that puts the cursor at position (between two digits of one section).
+  auto pointAt = [](QLineEdit* line, int position) {
+    for (int x = 0; x < line->width(); ++x) {
+      if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == position) return QPoint(x, line->height() / 2);
+    }
+    return QPoint();
+  };
+  const QPoint hours = pointAt(edit, 1);
+  const QPoint minutes = pointAt(edit, 4);
+  FocusOn(start);
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, hours);
+  Type(start, QStringLiteral("14"));
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, minutes);
+  Type(start, QStringLiteral("35"));
+  FocusOn(spare);
+  EXPECT_EQ(start->time(), QTime(14, 35));
+  EXPECT_EQ(Stored(first, "DayStart[1]"), "1435");
+
+  page.PageControl1->setCurrentIndex(2);
+  QDateEdit* holiday = page.me_HolidayStart[3];
+  auto* dateEdit = holiday->findChild<QLineEdit*>();
+  FocusOn(holiday);
+  const QPoint month = pointAt(dateEdit, 4);
+  QTest::mouseClick(dateEdit, Qt::LeftButton, Qt::NoModifier, month);
+  Type(holiday, QStringLiteral("05"));
+  FocusOn(spare);
+  EXPECT_EQ(holiday->date().month(), 5);
+}
+
 TEST_F(TimetablePageTest, TypingOverASelectedDigitIsJudgedWithoutIt) {
   ASSERT_TRUE(first.FindRecord("DayNRings")->SetValue("12"));
   Show(first);

@@ -96,5 +96,24 @@ TEST_F(FoldersTest, SpecialFilesAreNotCopied) {
   EXPECT_FALSE(fs::exists(root / "dst" / "pipe"));
 }
 
+TEST_F(FoldersTest, InsideAFolderFollowsLinksAndDotsButNotNamePrefixes) {
+  const fs::path working = root / "quillon";
+  fs::create_directories(working / "noname.messages");
+  fs::create_directory_symlink(working, root / "link-to-working");
+  struct Case {
+    fs::path path;
+    bool inside;
+  };
+  for (const Case& row :
+       {Case{working / "noname.qcf", true}, Case{working, true}, Case{working / "new" / "deeper" / "a.qcf", true},
+        Case{root / "outside" / ".." / "quillon" / "a.qcf", true}, Case{root / "link-to-working" / "a.qcf", true},
+        Case{root / "quillon2" / "a.qcf", false}, Case{root / "outside" / "a.qcf", false},
+        Case{root / "a.qcf", false}}) {
+    SCOPED_TRACE(row.path.string());
+    EXPECT_EQ(IsInsideFolder(row.path, working), row.inside);
+  }
+  EXPECT_FALSE(IsInsideFolder(root / "a.qcf", fs::path()));
+}
+
 }  // namespace
 }  // namespace quillon

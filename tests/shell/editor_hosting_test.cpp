@@ -79,5 +79,21 @@ TEST_F(EditorHostingTest, DoubleClickInTheListPageSelectsTheTableInTheTree) {
   EXPECT_FALSE(list->isVisible());
 }
 
+TEST_F(EditorHostingTest, AFieldsHintShowsInTheStatusBarWhenItTakesTheFocus) {
+  KT_TABLE* menu = database->FindTable("MENU(3)");
+  ASSERT_NE(menu, nullptr);
+  window_->SelectTable(*menu);
+  Ted_menu* page = ShownPage<Ted_menu>();
+  ASSERT_NE(page, nullptr);
+  page->PageControl2->setCurrentIndex(0);
+  const QString hint = page->me_00->toolTip();
+  ASSERT_FALSE(hint.isEmpty());
+  EXPECT_EQ(page->me_00->statusTip(), hint);  // the pointer over the field shows it as well
+  window_->stHint->clear();
+  page->me_00->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->stHint->text(), hint);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
 #include "../model/failing_disk.h"
@@ -38,7 +40,7 @@ TEST_F(FileCommandsTest, SaveAsFromTheUntitledDatabaseCarriesItsMessagesFolder) 
   window.bt_Save->click();  // untitled: the tool-bar button saves as
 
   ASSERT_EQ(dialogs.saveAsked, 1);
-  EXPECT_EQ(dialogs.savePresets.front(), TemporaryRoot() / "quillon" / "noname.qcf");
+  EXPECT_EQ(dialogs.savePresets.front(), DocumentsFolder() / "noname.qcf");
   EXPECT_TRUE(fs::exists(target));
   EXPECT_EQ(ReadFile(Root() / "office" / "a.messages" / "701" / "greeting.wav"), "RIFF");
   EXPECT_TRUE(fs::exists(untitledFolder / "701" / "greeting.wav")) << "the old folder stays as it was";
@@ -142,6 +144,68 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheDatabaseWithItsOldFile) {
   EXPECT_EQ(window.CurrentFile(), before);
   EXPECT_TRUE(window.Untitled());
   EXPECT_EQ(window.CurrentDatabase()->root->KT_TYPE::GetDescription(), "База настроек: noname.qcf");
+}
+
+TEST_F(FileCommandsTest, UntitledSaveAsStartsOutsideTheWorkingFolderAndRefusesAPlaceInsideIt) {
+  Tfrm_main& window = StartWindow();
+  MakeModified();
+  const fs::path working = TemporaryRoot() / "quillon";
+  const fs::path outside = Root() / "office" / "a.qcf";
+  fs::create_directories(outside.parent_path());
+  // Accepting the old preset as it stood, then a sub-folder of the working folder, then a good place.
+  dialogs.saveAnswers = {working / "noname.qcf", working / "noname.messages" / "b.qcf", outside};
+  window.SaveAs();
+
+  ASSERT_EQ(dialogs.saveAsked, 3);
+  EXPECT_EQ(dialogs.savePresets.front(), DocumentsFolder() / "noname.qcf");
+  EXPECT_EQ(prompt.messages, std::vector<std::string>(2, kWorkingFolderRefused));
+  EXPECT_FALSE(fs::exists(working / "noname.qcf"));
+  EXPECT_EQ(window.CurrentFile(), outside);
+  EXPECT_EQ(window.State(), ShellState::Clean);
+
+  // The next untitled database starts where the user saved last; cancelling the refusal keeps it modified.
+  Tfrm_main& next = StartWindow();
+  MakeModified();
+  prompt.messages.clear();
+  dialogs.saveAnswers = {working / "x.qcf"};
+  next.SaveAs();
+  EXPECT_EQ(dialogs.savePresets.back(), outside.parent_path() / "noname.qcf");
+  EXPECT_EQ(prompt.messages, std::vector<std::string>{kWorkingFolderRefused});
+  EXPECT_TRUE(next.Untitled());
+  EXPECT_EQ(next.State(), ShellState::Modified);
+  EXPECT_FALSE(fs::exists(working / "x.qcf"));
+}
+
+TEST_F(FileCommandsTest, RecentFilesSurviveARestartAndOpenFromTheMenu) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 10; ++i) {
+    files.push_back(Root() / ("base" + std::to_string(i) + ".qcf"));
+    StartWindow();
+    dialogs.saveAnswers.push_back(files.back());
+    window_->New();
+    ASSERT_TRUE(fs::exists(files.back()));
+  }
+  Tfrm_main& window = StartWindow();  // a restart
+  const QList<QAction*> entries = window.mn_Recent->actions();
+  ASSERT_EQ(entries.size(), 8);
+  EXPECT_EQ(entries.front()->text(), QStringLiteral("&1 ") + QString::fromStdString(files[9].string()));
+  EXPECT_EQ(entries.back()->text(), QStringLiteral("&8 ") + QString::fromStdString(files[2].string()));
+  EXPECT_EQ(dialogs.openAsked, 0);
+
+  entries[1]->trigger();
+  EXPECT_EQ(window.CurrentFile(), files[8]);
+  EXPECT_EQ(window.mn_Recent->actions().front()->text(),
+            QStringLiteral("&1 ") + QString::fromStdString(files[8].string()));
+  window.Open();
+  EXPECT_EQ(dialogs.openFolders.back(), Root());
+
+  // A file that has gone is reported and taken off the list.
+  fs::remove(files[7]);
+  window.mn_Recent->actions()[2]->trigger();
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_NE(prompt.messages.front().find(files[7].string()), std::string::npos);
+  EXPECT_EQ(window.CurrentFile(), files[8]);
+  EXPECT_EQ(window.mn_Recent->actions().size(), 7);
 }
 
 TEST_F(FileCommandsTest, OpeningTellsInOneBoxWhatTheFileHolds) {

@@ -123,16 +123,20 @@ TEST(ShellStateTable, DevicePanelFollowsTheConnection) {
   }
 }
 
-TEST(MainWindowLayout, FixedSizeThreeStatusPanelsAndHints) {
+TEST(MainWindowLayout, ResizableFromItsClassicSizeWithThreeStatusPanelsAndHints) {
   Tfrm_main window;
   window.SetShellState(ShellState::Clean, false);
   window.show();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillon"));
-  EXPECT_EQ(window.width(), Tfrm_main::kClientWidth);
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());
-  EXPECT_EQ(window.stHint->width(), 590);
-  EXPECT_EQ(window.stPort->width(), 50);
-  EXPECT_EQ(window.stDeviceType->width(), 100);
+  EXPECT_GE(window.minimumWidth(), Tfrm_main::kClientWidth);
+  EXPECT_GE(window.minimumHeight(), window.menuBar()->height() + Tfrm_main::kClientHeight);
+  EXPECT_GT(window.maximumWidth(), 4 * Tfrm_main::kClientWidth);
+  EXPECT_GT(window.maximumHeight(), 4 * Tfrm_main::kClientHeight);
+  // The classic widths at the least; the device type is never cut.
+  EXPECT_GE(window.stHint->width(), 590);
+  EXPECT_GE(window.stPort->width(), 50);
+  EXPECT_GE(window.stDeviceType->width(), 100);
+  EXPECT_GE(window.stDeviceType->width(), window.stDeviceType->sizeHint().width());
   EXPECT_EQ(window.stDeviceType->text(), QStringLiteral("RM723USB/726USB"));
   EXPECT_EQ(window.stPort->text(), QStringLiteral("USB"));
 
@@ -151,7 +155,9 @@ TEST(MainWindowLayout, FixedSizeThreeStatusPanelsAndHints) {
         Hint{window.bt_Save, "Сохранить базу настроек"}, Hint{window.bt_Read, "Чтение настроек из устройства"},
         Hint{window.bt_Write, "Запись настроек в устройство"}}) {
     EXPECT_EQ(hint.button->toolTip(), QString::fromUtf8(hint.text));
-    EXPECT_EQ(hint.button->size(), QSize(25, 22));
+    EXPECT_GE(hint.button->width(), 25);
+    EXPECT_GE(hint.button->height(), 22);
+    EXPECT_GE(hint.button->width(), hint.button->sizeHint().width());
   }
 }
 
@@ -164,7 +170,7 @@ TEST(MainWindowLayout, MenuHoldsEveryItemInOrder) {
       captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
   }
   EXPECT_EQ(captions.join(QLatin1Char('|')),
-            QStringLiteral("Файл|Создать...|Открыть...|Сохранить|Сохранить как ...|-|Выход|"
+            QStringLiteral("Файл|Создать...|Открыть...|Сохранить|Сохранить как ...|-|Последние файлы|-|Выход|"
                            "Связь|Подключиться|Отключиться|-|Чтение...|Запись...|-|Время и дата...|"
                            "Инструменты|Диагностика|Сброс настроек|Обновление прошивки|-|"
                            "Проверить конфигурацию|Схема вызова|"

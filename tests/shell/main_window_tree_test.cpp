@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 #include "model/kt_table.h"
 #include "schema/database.h"
@@ -105,6 +106,19 @@ TEST_F(TreeTest, SelectingATableShowsItsPageAndRefreshKeepsTheSelection) {
   EXPECT_EQ(Tfrm_main::TableOf(view->currentItem()), mailbox);
   EXPECT_TRUE(Item(database->mailboxes)->isExpanded());
   EXPECT_FALSE(Item(database->menus)->isExpanded());
+}
+
+TEST_F(TreeTest, EveryItemShowsItsWholeCaptionAsAToolTip) {
+  int items = 0;
+  for (QTreeWidgetItemIterator it(view); *it; ++it, ++items) {
+    EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+  }
+  EXPECT_GT(items, 10);
+  KT_TABLE* menu = database->FindTable("MENU(3)");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->FindRecord("Desc")->SetText("Длинное описание меню номер три"));
+  EXPECT_EQ(Item(menu)->toolTip(0), Item(menu)->text(0));
+  EXPECT_TRUE(Item(menu)->toolTip(0).endsWith(QStringLiteral("номер три")));
 }
 
 }  // namespace

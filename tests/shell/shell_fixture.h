@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -23,6 +24,7 @@ class ScriptedFileDialogs final : public FileDialogs {
   std::deque<std::optional<fs::path>> saveAnswers;
   std::deque<std::optional<fs::path>> openAnswers;
   std::vector<fs::path> savePresets;
+  std::vector<fs::path> openFolders;
   int saveAsked = 0;
   int openAsked = 0;
 
@@ -31,8 +33,9 @@ class ScriptedFileDialogs final : public FileDialogs {
     savePresets.push_back(preset);
     return Next(saveAnswers);
   }
-  std::optional<fs::path> AskOpenFile(QWidget*) override {
+  std::optional<fs::path> AskOpenFile(QWidget*, const fs::path& folder) override {
     ++openAsked;
+    openFolders.push_back(folder);
     return Next(openAnswers);
   }
 
@@ -85,11 +88,19 @@ class ShellFixture : public ::testing::Test {
  protected:
   fs::path Root() const { return fs::path(folder_.path().toStdString()); }
   fs::path TemporaryRoot() const { return Root() / "tmp"; }
+  fs::path DocumentsFolder() const { return Root() / "Documents"; }
+
+  // What an earlier test remembered (folders, recent files, window geometry) is not this test's.
+  void SetUp() override {
+    QSettings(QStringLiteral("ORMA"), QStringLiteral("Quillon")).remove(QStringLiteral("Desktop"));
+  }
 
   // Makes the window (arguments: the command line) and opens its start-up database.
   Tfrm_main& StartWindow(std::vector<std::string> arguments = {}) {
     fs::create_directories(TemporaryRoot());
+    fs::create_directories(DocumentsFolder());
     ShellEnvironment environment;
+    environment.documentsFolder = DocumentsFolder();
     environment.temporaryRoot = TemporaryRoot();
     environment.arguments = std::move(arguments);
     environment.currentDirectory = Root();

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QTemporaryDir privateHome;
   setenv("XDG_CONFIG_HOME", (privateHome.path() + "/config").toLocal8Bit().constData(), 1);
+  // Backups before writes go to the private home, not the user's.
+  setenv("XDG_DATA_HOME", (privateHome.path() + "/data").toLocal8Bit().constData(), 1);
   setenv("XDG_RUNTIME_DIR", (privateHome.path() + "/runtime").toLocal8Bit().constData(), 0);
   QDir().mkpath(privateHome.path() + "/runtime");
   QFile::setPermissions(privateHome.path() + "/runtime",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/cli_registry.h"
+#include "app/cli/device_backup.h"
 #include "app/cli/device_run.h"
 #include "app/cli/json_text.h"
 #include "devicelink/clock_commands.h"
@@ -142,7 +143,8 @@ FilePolicy PolicyOf(const std::string& text) {
 
 int RunWrite(const std::vector<std::string>& args) {
   DeviceOptions options;
-  if (auto problem = ParseOptions(args, options)) return UsageError("write", *problem);
+  bool noBackup = false;
+  if (auto problem = ParseOptions(args, options, NoBackupOption(noBackup))) return UsageError("write", *problem);
   if (options.positional.empty()) return UsageError("write", "a settings file (.qcf) is needed");
   int status = kSuccess;
   std::unique_ptr<Database> database = LoadDatabase("write", options.positional[0], false, status);
@@ -151,6 +153,7 @@ int RunWrite(const std::vector<std::string>& args) {
   if (!entries) return kUsage;
   DeviceRun run(options);
   if (!run.Connect(options, *database)) return kDeviceError;
+  if (!BackupBeforeWrite(run, *database, noBackup)) return kDeviceError;
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
   transfer.initialDeletePolicy = PolicyOf(options.deleteFiles);
@@ -213,14 +216,14 @@ const Registration readCommand{
 const Registration writeCommand{
     {"write",
      "write FILE.qcf [TABLE...] [--files] [--verify] [--replace-files always|never] [--delete-files always|never] "
-     "[--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
-     "write tables (or all) of a settings file to the device",
+     "[--no-backup] [--port PATH] [--password TEXT] [--on-error abort|retry|skip]",
+     "write tables (or all) of a settings file to the device, after a backup of what it holds",
      std::string("  --files                 also upload the voice files\n"
                  "  --verify                read every written table back and compare it with what was sent\n"
                  "                          (on by itself once the line has shown an error)\n"
                  "  --replace-files always|never  a device file where a local one exists (default never)\n"
                  "  --delete-files always|never   a device file where no local one exists (default never)\n") +
-         kCommonHelp,
+         kNoBackupHelp + kCommonHelp,
      RunWrite}};
 const Registration clockCommand{{"clock", "clock [FILE.qcf] [--set-now | --set \"DDMMYY HHMM SS\"] [--port PATH]",
                                  "read (or set, then read) the device's clock", kCommonHelp, RunClock}};

@@ -4,12 +4,14 @@
 // hardware; --port PATH talks to the device on that path instead of looking for it.
 //
 // QUILLON_SCREENSHOT=picture.png makes the program save a picture of its main window once the
-// start-up database is shown, and quit (scripts/screenshot uses it).
+// start-up database is shown, and quit (scripts/screenshot uses it); QUILLON_SCREENSHOT_TABLE=NAME
+// (a section name such as "MENU(1)") shows that table's page in the picture.
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
+#include "schema/database.h"
 #include "shell/application_windows.h"
 #include "shell/quillon_application.h"
 
@@ -20,6 +22,12 @@ void SaveScreenshotAndQuit(quillon::Tfrm_main& window, const QString& path) {
   QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, path] {
     if (!window.isVisible() || window.State() != quillon::ShellState::Clean) return;
     poll->stop();
+    const QString table = qEnvironmentVariable("QUILLON_SCREENSHOT_TABLE");
+    if (quillon::KT_TABLE* shown =
+            table.isEmpty() ? nullptr : window.CurrentDatabase()->FindTable(table.toStdString())) {
+      window.SelectTable(*shown);
+      QCoreApplication::processEvents();
+    }
     const bool saved = window.grab().save(path);
     QCoreApplication::exit(saved ? 0 : 1);
   });

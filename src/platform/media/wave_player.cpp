@@ -2,11 +2,26 @@
 
 #include <QAudioOutput>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 
 namespace quillon {
+
+namespace {
+
+// The backend's own error strings are English and speak of streams and plug-ins (and it calls a file
+// it cannot make sense of a missing resource); the user is told in the program's words what is wrong.
+QString ReasonOf(const QString& path, bool timedOut) {
+  const QFileInfo file(path);
+  if (!file.exists()) return QStringLiteral("файл не найден");
+  if (!file.isReadable()) return QStringLiteral("нет прав на чтение файла");
+  if (timedOut) return QStringLiteral("файл не открылся за отведённое время");
+  return QStringLiteral("это не звуковой файл или его формат не поддерживается");
+}
+
+}  // namespace
 
 WavePlayer::WavePlayer(QObject* parent)
     : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
@@ -64,11 +79,7 @@ bool WavePlayer::Open(const QString& path, int timeoutMs) {
 
   if (player_->error() != QMediaPlayer::NoError || failed || timedOut) {
     errorNumber_ = player_->error() != QMediaPlayer::NoError ? int(player_->error()) : int(QMediaPlayer::FormatError);
-    errorText_ = player_->errorString();
-    if (errorText_.isEmpty()) {
-      errorText_ = timedOut ? QStringLiteral("Файл не открылся за отведённое время")
-                            : QStringLiteral("Неизвестный формат файла");
-    }
+    errorText_ = ReasonOf(path, timedOut && player_->error() == QMediaPlayer::NoError);
     player_->setSource(QUrl());
     return false;
   }

@@ -30,6 +30,7 @@ class WavePlayer : public QObject {
 
   bool IsPlaying() const;
   int ErrorNumber() const { return errorNumber_; }
+  // Why the last Open failed, in Russian, starting in lower case ("файл не найден или не читается").
   QString ErrorText() const { return errorText_; }
 
  signals:
