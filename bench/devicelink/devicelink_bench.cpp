@@ -97,12 +97,12 @@ void Upload(const std::filesystem::path& temp) {
   std::ofstream(ktm, std::ios::binary) << std::string(256 * 1024, '\x5A');
   bench.session.timeoutMs = 5000;
   const Clock::time_point start = Clock::now();
-  const int code = CmdUl(bench.session, "701", ktm);
+  const TransferResult code = CmdUl(bench.session, "701", ktm);
   const double elapsed = Seconds(start);
   const double rate = 256.0 * 1024 / elapsed;
   std::printf(
       "devicelink upload 256 KiB at 38400 baud: %.1f s, %.1f bytes/s = %.1f %% of the line (target >= 97 %%)%s\n",
-      elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == 0 ? "" : " [FAILED]");
+      elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == trOk ? "" : " [FAILED]");
 }
 
 void SilentWait() {

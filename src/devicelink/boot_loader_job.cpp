@@ -42,7 +42,7 @@ constexpr ResetStep kResetSteps[] = {
 };
 
 // How a failed wait of the loader's dialogue ends the job.
-BootLoaderOutcome WaitFailure(int result) {
+BootLoaderOutcome WaitFailure(TransferResult result) {
   return result == trCancelled ? BootLoaderOutcome::Cancelled : BootLoaderOutcome::NoAnswer;
 }
 
@@ -173,18 +173,18 @@ BootLoaderOutcome BootLoaderJob::UploadFirmware(const std::string& firmwarePath)
 BootLoaderOutcome BootLoaderJob::RunUpload(const std::string& firmwarePath) {
   if (std::optional<BootLoaderOutcome> ended = Begin(kUploadInstruction)) return *ended;
   const char* loaderOffer = ports_.IsUsb() ? "2\r\n" : "Press L to load new program";
-  if (int r = session_.WaitForText(loaderOffer, 0); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText(loaderOffer, 0); r != trOk) return WaitFailure(r);
   session_.SendText("L");
-  if (int r = session_.WaitForText("Load new program(Y/N)?", 3000); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText("Load new program(Y/N)?", 3000); r != trOk) return WaitFailure(r);
   session_.SendText("Y");
-  if (int r = session_.WaitForText("Start YModem upload", 3000); r != trOk) return WaitFailure(r);
-  if (int r = session_.WaitForText("C", 3000); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText("Start YModem upload", 3000); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText("C", 3000); r != trOk) return WaitFailure(r);
 
   panel_.SetInstruction("Файл: " + std::filesystem::path(firmwarePath).filename().string());
   panel_.ShowProgress(0);
   session_.PurgeInput();
   session_.firmwareProgress = true;
-  const int sent = YmodemSend(session_, firmwarePath);
+  const TransferResult sent = YmodemSend(session_, firmwarePath);
   session_.firmwareProgress = false;
   // The loader restarts the device after the last block without a word; nothing more is awaited.
   if (sent == trOk) return BootLoaderOutcome::Done;
@@ -212,11 +212,13 @@ BootLoaderOutcome BootLoaderJob::FullReset() {
 
 BootLoaderOutcome BootLoaderJob::RunReset() {
   if (std::optional<BootLoaderOutcome> ended = Begin(kResetInstruction)) return *ended;
-  if (int r = session_.WaitForText("Launching program...", 0); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText("Launching program...", 0); r != trOk) return WaitFailure(r);
   panel_.SetInstruction(kResetStarting);
-  if (int r = session_.WaitForText("Press R in 3s for repairs menu", 120000); r != trOk) return WaitFailure(r);
+  if (TransferResult r = session_.WaitForText("Press R in 3s for repairs menu", 120000); r != trOk)
+    return WaitFailure(r);
   session_.SendText("R");
-  if (int r = session_.WaitForText("Enter RESET for full reset, REPAIR for file system repair", 3000); r != trOk) {
+  if (TransferResult r = session_.WaitForText("Enter RESET for full reset, REPAIR for file system repair", 3000);
+      r != trOk) {
     return WaitFailure(r);
   }
 

@@ -43,7 +43,7 @@ bool Connect(ConsoleSession& session, PortLocator& locator, const std::string& p
     // taken only when both replies agree, which costs one short reply per connection.
     const auto* table = dynamic_cast<const KT_TABLE*>(&infoTable);
     outcome = table ? ReadTable(session, *table, payload, true) : ReadObject(session, infoTable, payload);
-    if (outcome == DialogOutcome::doCancelled || outcome == DialogOutcome::doAbort) return false;
+    if (EndsRun(outcome)) return false;
     if (outcome == DialogOutcome::doDone) {
       if (applyInfo) applyInfo(payload);
       return true;

@@ -43,12 +43,13 @@ void ConsoleSession::PurgeInput() {
   dataArrived_ = false;
 }
 
+// Nothing is written to a lost line: the port is gone, and the next wait reports it.
 void ConsoleSession::SendText(std::string_view bytes) {
-  if (!bytes.empty()) port_.Write(std::string(bytes));
+  if (!bytes.empty() && !port_.LineLost()) port_.Write(std::string(bytes));
 }
 
 void ConsoleSession::SendByte(std::uint8_t byte) {
-  port_.Write(std::string(1, static_cast<char>(byte)));
+  if (!port_.LineLost()) port_.Write(std::string(1, static_cast<char>(byte)));
 }
 
 ConsoleSession::Deadline ConsoleSession::DeadlineIn(int ms) const {
@@ -56,13 +57,36 @@ ConsoleSession::Deadline ConsoleSession::DeadlineIn(int ms) const {
 }
 
 ConsoleSession::Event ConsoleSession::WaitForEvent(Deadline deadline) {
-  pump_.WaitUntil([this] { return stopRequested_ || dataArrived_; }, deadline);
+  pump_.WaitUntil([this] { return stopRequested_ || dataArrived_ || port_.LineLost(); }, deadline);
+  // A lost line outranks everything: nothing more will arrive and nothing can be sent.
+  if (port_.LineLost()) return Event::LineLost;
   if (stopRequested_) return Event::Stop;
   if (dataArrived_) {
     dataArrived_ = false;
     return Event::Data;
   }
   return Event::Timeout;
+}
+
+TransferResult ConsoleSession::Await(Deadline deadline, const Matcher& matcher, OnTimeout onTimeout) {
+  TakeArrived();
+  for (;;) {
+    if (std::optional<TransferResult> result = matcher()) return *result;
+    switch (WaitForEvent(deadline)) {
+      case Event::Data:
+        TakeArrived();
+        continue;
+      case Event::Timeout:
+        if (onTimeout == OnTimeout::DropText) ClearBuffer();
+        return trTimeout;
+      case Event::Stop:
+        ClearBuffer();
+        return trCancelled;
+      case Event::LineLost:
+        ClearBuffer();
+        return trLineLost;
+    }
+  }
 }
 
 void ConsoleSession::TakeArrived() {
@@ -87,37 +111,32 @@ void ConsoleSession::ClearBuffer() {
 
 CommandReply ConsoleSession::WaitForReply() {
   stopRequested_ = false;
-  const Deadline deadline = DeadlineIn(timeoutMs);
-  TakeArrived();
-  for (;;) {
-    const ParsedReply reply = ParseReply(ReplyBuffer());
-    if (reply.complete) {
-      Consume(reply.consumed);
-      return {reply.code, reply.payload};
-    }
-    const Event event = WaitForEvent(deadline);
-    if (event != Event::Data) {
-      ClearBuffer();
-      return {event == Event::Stop ? trCancelled : trTimeout, {}};
-    }
-    TakeArrived();
-  }
+  CommandReply reply;
+  reply.code = Await(DeadlineIn(timeoutMs), [&]() -> std::optional<TransferResult> {
+    ParsedReply parsed = ParseReply(ReplyBuffer());
+    if (!parsed.complete) return std::nullopt;
+    Consume(parsed.consumed);
+    reply.deviceError = parsed.code;
+    lastDeviceError_ = parsed.code;
+    reply.payload = std::move(parsed.payload);
+    return parsed.code == 0 ? trOk : DeviceErrorResult(parsed.code);
+  });
+  return reply;
 }
 
-int ConsoleSession::WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found) {
+TransferResult ConsoleSession::WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found) {
   return WaitForAnyTextUntil(texts, DeadlineIn(timeoutMs), found);
 }
 
-int ConsoleSession::WaitForText(std::string_view expected, int limitMs) {
+TransferResult ConsoleSession::WaitForText(std::string_view expected, int limitMs) {
   if (limitMs != 0) timeoutMs = limitMs;
   return WaitForAnyTextUntil({expected}, limitMs != 0 ? DeadlineIn(limitMs) : Deadline::max(), nullptr);
 }
 
-int ConsoleSession::WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline,
-                                        std::size_t* found) {
+TransferResult ConsoleSession::WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline,
+                                                   std::size_t* found) {
   stopRequested_ = false;
-  TakeArrived();
-  for (;;) {
+  return Await(deadline, [&]() -> std::optional<TransferResult> {
     const std::string_view received = ReplyBuffer();
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const std::size_t at = received.find(texts[i]);
@@ -127,62 +146,50 @@ int ConsoleSession::WaitForAnyTextUntil(const std::vector<std::string_view>& tex
         return trOk;
       }
     }
-    const Event event = WaitForEvent(deadline);
-    if (event != Event::Data) {
-      ClearBuffer();
-      return event == Event::Stop ? trCancelled : trTimeout;
-    }
-    TakeArrived();
-  }
+    return std::nullopt;
+  });
 }
 
-int ConsoleSession::ReadByte(int limitMs, std::uint8_t& byte) {
+TransferResult ConsoleSession::ReadByte(int limitMs, std::uint8_t& byte) {
   timeoutMs = limitMs;
-  if (head_ >= buffer_.size()) TakeArrived();
-  while (head_ >= buffer_.size()) {
-    const Event event = WaitForEvent(DeadlineIn(limitMs));
-    if (event == Event::Timeout) return trTimeout;
-    if (event == Event::Stop) return trCancelled;
-    TakeArrived();
+  if (head_ >= buffer_.size()) {
+    const TransferResult waited = Await(DeadlineIn(limitMs), [this]() -> std::optional<TransferResult> {
+      if (head_ < buffer_.size()) return trOk;
+      return std::nullopt;
+    });
+    if (waited != trOk) return waited;
   }
   byte = static_cast<std::uint8_t>(buffer_[head_]);
   Consume(1);
   return trOk;
 }
 
-int ConsoleSession::Login(const std::string& loginPassword) {
+TransferResult ConsoleSession::Login(const std::string& loginPassword) {
   // Leaves the service menu if it is open, then ends a console session if one is open.
   SendText("6\r quit\r");
   ClearBuffer();
   stopRequested_ = false;
   dataArrived_ = false;
-  Deadline deadline = DeadlineIn(timeoutMs);
   // The whole time-out is spent collecting: the device may print several screens before it settles.
-  for (;;) {
-    const Event event = WaitForEvent(deadline);
-    if (event == Event::Stop) return trCancelled;
-    if (event == Event::Timeout) break;
-    TakeArrived();
-  }
+  const TransferResult collected = Await(
+      DeadlineIn(timeoutMs), [] { return std::optional<TransferResult>(); }, OnTimeout::KeepText);
+  if (collected != trTimeout) return collected;
   TakeArrived();
   if (!EndsWith(ReplyBuffer(), kPasswordPrompt)) {
     SendText("\r");
-    deadline = DeadlineIn(timeoutMs);
     ClearBuffer();
-    while (!EndsWith(ReplyBuffer(), kPasswordPrompt)) {
-      const Event event = WaitForEvent(deadline);
-      if (event == Event::Stop) return trCancelled;
-      if (event == Event::Timeout) return trTimeout;
-      TakeArrived();
-    }
+    const TransferResult prompted = Await(DeadlineIn(timeoutMs), [this]() -> std::optional<TransferResult> {
+      if (EndsWith(ReplyBuffer(), kPasswordPrompt)) return trOk;
+      return std::nullopt;
+    });
+    if (prompted != trOk) return prompted;
   }
   SendText(ToDeviceText(loginPassword) + "\r");
   ClearBuffer();
   stopRequested_ = false;
   dataArrived_ = false;
-  deadline = DeadlineIn(timeoutMs);
   const bool serviceMenuCounts = loginPassword == kServicePassword;
-  for (;;) {
+  return Await(DeadlineIn(timeoutMs), [&]() -> std::optional<TransferResult> {
     const std::string_view received = ReplyBuffer();
     if (std::size_t at = received.find('#'); at != std::string_view::npos) {
       Consume(at + 1);
@@ -200,21 +207,21 @@ int ConsoleSession::Login(const std::string& loginPassword) {
       ClearBuffer();
       return trBusy;
     }
-    const Event event = WaitForEvent(deadline);
-    if (event == Event::Stop) return trCancelled;
-    if (event == Event::Timeout) return trTimeout;
-    TakeArrived();
-  }
+    return std::nullopt;
+  });
 }
 
 DialogOutcome ConsoleSession::LoginWithDialogs() {
   timeoutMs = 1000;
   PurgeInput();
-  int result = trTimeout;
+  TransferResult result = trTimeout;
   for (int attempt = 0; attempt < 3 && result == trTimeout; ++attempt) result = Login(password);
   switch (result) {
     case trOk:
       return DialogOutcome::doDone;
+    case trLineLost:
+      Prompt().ShowError(LineLostText());
+      return DialogOutcome::doLineLost;
     case trCancelled:
       Prompt().ShowMessage("Передача прервана пользователем");
       return DialogOutcome::doCancelled;
@@ -234,13 +241,12 @@ DialogOutcome ConsoleSession::LoginWithDialogs() {
   }
 }
 
-int ConsoleSession::Quit() {
+TransferResult ConsoleSession::Quit() {
   SendText(" quit\r");
   ClearBuffer();
   stopRequested_ = false;
   dataArrived_ = false;
-  const Deadline deadline = DeadlineIn(timeoutMs);
-  for (;;) {
+  return Await(DeadlineIn(timeoutMs), [this]() -> std::optional<TransferResult> {
     const std::string_view received = ReplyBuffer();
     if (received.find("OK") != std::string_view::npos) {
       ClearBuffer();
@@ -251,11 +257,8 @@ int ConsoleSession::Quit() {
       SendText("\r");
       return trOk;
     }
-    const Event event = WaitForEvent(deadline);
-    if (event == Event::Stop) return trCancelled;
-    if (event == Event::Timeout) return trTimeout;
-    TakeArrived();
-  }
+    return std::nullopt;
+  });
 }
 
 }  // namespace quillon

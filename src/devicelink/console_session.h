@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,8 @@ namespace quillon {
 class VoiceConverter;
 
 struct CommandReply {
-  int code = trTimeout;
+  TransferResult code = trTimeout;
+  int deviceError = 0;  // the number of "ERR n" as the device sent it, 0 otherwise
   std::string payload;  // raw device bytes (code page 1251)
 };
 
@@ -71,36 +74,54 @@ class ConsoleSession {
   // Discards unread input of the port and of the session.
   void PurgeInput();
 
-  // Writes bytes unchanged; write errors are ignored (the following wait ends by time-out).
+  // Writes bytes unchanged; write errors are ignored (the following wait ends by time-out, or at once
+  // on a lost line, where nothing is written).
   void SendText(std::string_view bytes);
   void SendByte(std::uint8_t byte);
 
+  // Whether the port lost its line; every wait then ends at once with trLineLost.
+  bool LineLost() const { return port_.LineLost(); }
+  // The message for a lost line, with the system's reason.
+  std::string LineLostText() const { return LineLostMessage(port_.LastError()); }
+
+  // Every wait below ends with trOk, trTimeout, trCancelled (Stop) or trLineLost unless it says more.
+
   // The reply of a command: up to the prompt "#". Resets the stop flag; uses timeoutMs.
   CommandReply WaitForReply();
+  // The number of the last "ERR n" WaitForReply took (0 after "OK"): the message of an unknown device
+  // error names it.
+  int LastDeviceError() const { return lastDeviceError_; }
   // Waits (timeoutMs, stop flag reset) until one of the texts occurs in the received text; tests them
-  // in the given order after each arrival. Returns 0 and the index of the text found, 100 or 101.
-  int WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found = nullptr);
-  // Waits until expected occurs; limitMs 0 waits without a limit. 0, 100 or 101.
-  int WaitForText(std::string_view expected, int limitMs);
-  // One byte within limitMs (timeoutMs is left at limitMs). 0, 100 or 101. Keeps the stop flag.
-  int ReadByte(int limitMs, std::uint8_t& byte);
+  // in the given order after each arrival. Sets found to the index of the text found.
+  TransferResult WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found = nullptr);
+  // Waits until expected occurs; limitMs 0 waits without a limit.
+  TransferResult WaitForText(std::string_view expected, int limitMs);
+  // One byte within limitMs (timeoutMs is left at limitMs). Keeps the stop flag.
+  TransferResult ReadByte(int limitMs, std::uint8_t& byte);
 
-  // Console login with the given password (UTF-8): 0, 100, 101, 102 (wrong password) or 105 (busy).
-  int Login(const std::string& loginPassword);
+  // Console login with the given password (UTF-8); also trBadPassword or trBusy.
+  TransferResult Login(const std::string& loginPassword);
   // Login with up to three attempts and the dialog boxes; may change password after a wrong one.
   DialogOutcome LoginWithDialogs();
-  // Ends the console session: 0, 100 or 101.
-  int Quit();
+  // Ends the console session.
+  TransferResult Quit();
 
  private:
-  enum class Event { Data, Stop, Timeout };
+  enum class Event { Data, Stop, LineLost, Timeout };
   using Deadline = std::chrono::steady_clock::time_point;
+  // Looks at the received text after each arrival: a result ends the wait, none waits on.
+  using Matcher = std::function<std::optional<TransferResult>()>;
+  // Whether a wait that ran out of time keeps what it collected (a wait that only collects) or drops it.
+  enum class OnTimeout { DropText, KeepText };
 
   Deadline DeadlineIn(int ms) const;
-  // Sleeps in the pump until data, Stop or the deadline.
+  // Sleeps in the pump until data, Stop, a lost line or the deadline.
   Event WaitForEvent(Deadline deadline);
+  // The one wait every exchange goes through: takes what arrived, asks matcher, sleeps, until matcher
+  // gives a result or the wait ends by Stop, a lost line or the deadline.
+  TransferResult Await(Deadline deadline, const Matcher& matcher, OnTimeout onTimeout = OnTimeout::DropText);
   // The first of texts to arrive, everything up to its end consumed; what follows stays for the next wait.
-  int WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline, std::size_t* found);
+  TransferResult WaitForAnyTextUntil(const std::vector<std::string_view>& texts, Deadline deadline, std::size_t* found);
   // Appends what the port has received to the buffer.
   void TakeArrived();
   void Consume(std::size_t count);
@@ -115,6 +136,7 @@ class ConsoleSession {
   std::size_t head_ = 0;  // bytes of buffer_ already consumed (byte reads stay cheap)
   bool dataArrived_ = false;
   bool stopRequested_ = false;
+  int lastDeviceError_ = 0;
 };
 
 }  // namespace quillon

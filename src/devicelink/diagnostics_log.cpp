@@ -36,6 +36,8 @@ LogSessionResult DiagnosticsLog::Start() {
   if (result == LogSessionResult::PortFailed) {
     const char* text = ports_.IsUsb() ? "Не удалось открыть USB порт." : "Не удалось открыть COM порт.";
     session_.Prompt().ShowError(PortOpenMessage(text, portError_));
+  } else if (result == LogSessionResult::LineLost) {
+    session_.Prompt().ShowError(LineLostMessage(lostReason_));
   } else if (result == LogSessionResult::NoDialogue) {
     session_.Prompt().ShowError("Ошибка связи с устройством. Проверьте подключение.");
   }
@@ -52,16 +54,18 @@ LogSessionResult DiagnosticsLog::RunLogSession() {
   }
 
   session_.PurgeInput();
-  int result = trTimeout;
+  TransferResult result = trTimeout;
   for (int attempt = 0; attempt < kLoginAttempts && result == trTimeout && !logClose_; ++attempt) {
     result = session_.Login(kServicePassword);
   }
   // "Закрыть" while connecting ends the session at once; the next login leaves the menu anyway.
+  if (result == trLineLost) return Lost();
   if (logClose_) return LogSessionResult::Closed;
   if (result != trOk) return LogSessionResult::NoDialogue;
   session_.PurgeInput();
   session_.SendText("1\r");
   result = session_.WaitForText(kMenuPrompt, kExchangeMs);
+  if (result == trLineLost) return Lost();
   if (logClose_) {
     Leave();
     return LogSessionResult::Closed;
@@ -70,16 +74,22 @@ LogSessionResult DiagnosticsLog::RunLogSession() {
   if (result != trOk) return LogSessionResult::NoDialogue;
 
   view_.SetPauseEnabled(true);
-  Stream();
+  if (!Stream()) return Lost();
   return Leave();
 }
 
-void DiagnosticsLog::Stream() {
+LogSessionResult DiagnosticsLog::Lost() {
+  lostReason_ = session_.Port().LastError();
+  return LogSessionResult::LineLost;
+}
+
+bool DiagnosticsLog::Stream() {
   phase_ = Phase::Streaming;
   splitter_.Clear();
   while (!StopWanted()) {
     std::uint8_t byte = 0;
-    const int result = session_.ReadByte(kExchangeMs, byte);
+    const TransferResult result = session_.ReadByte(kExchangeMs, byte);
+    if (result == trLineLost) return false;
     if (result == trCancelled && !StopWanted()) session_.ClearStop();
     if (result != trOk) continue;
     const char ch = static_cast<char>(byte);
@@ -87,6 +97,7 @@ void DiagnosticsLog::Stream() {
     if (ch != '}') continue;
     while (std::optional<std::string> message = splitter_.Next()) view_.AddLogLine(*message);
   }
+  return true;
 }
 
 LogSessionResult DiagnosticsLog::Leave() {
@@ -95,11 +106,15 @@ LogSessionResult DiagnosticsLog::Leave() {
   view_.SetBusyCursor(true);
   session_.PurgeInput();
   session_.SendText("3\r");
-  if (session_.WaitForText(kMenuPrompt, kExchangeMs) != trOk) return LogSessionResult::NoDialogue;
+  if (const TransferResult r = session_.WaitForText(kMenuPrompt, kExchangeMs); r != trOk) {
+    return r == trLineLost ? Lost() : LogSessionResult::NoDialogue;
+  }
   session_.PurgeInput();
   session_.SendText("6\r");
   // The device echoes the choice as it leaves the menu.
-  if (session_.WaitForText("6\r", kExchangeMs) != trOk) return LogSessionResult::NoDialogue;
+  if (const TransferResult r = session_.WaitForText("6\r", kExchangeMs); r != trOk) {
+    return r == trLineLost ? Lost() : LogSessionResult::NoDialogue;
+  }
   view_.SetBusyCursor(false);
   return logClose_ ? LogSessionResult::Closed : LogSessionResult::Paused;
 }

@@ -27,6 +27,7 @@ enum class LogSessionResult : int {
   Closed = 1,      // "Закрыть"
   PortFailed = 2,  // the port would not open
   NoDialogue = 3,  // no login, no menu or no echo when leaving
+  LineLost = 4,    // the line went away; the menu cannot be left
 };
 
 class DiagnosticsLog {
@@ -50,9 +51,11 @@ class DiagnosticsLog {
   enum class Phase { Idle, Connecting, Streaming, Leaving };
 
   bool StopWanted() const { return logPause_ || logClose_; }
-  // Receives until "Стоп" or "Закрыть".
-  void Stream();
+  // Receives until "Стоп" or "Закрыть"; false when the line was lost.
+  bool Stream();
   LogSessionResult Leave();
+  // Keeps the system's reason before the port is closed.
+  LogSessionResult Lost();
 
   ConsoleSession& session_;
   DevicePorts& ports_;
@@ -62,6 +65,7 @@ class DiagnosticsLog {
   bool logClose_ = false;
   Phase phase_ = Phase::Idle;
   std::string portError_;
+  std::string lostReason_;
 };
 
 }  // namespace quillon

@@ -20,9 +20,10 @@ bool IsReplacedByUnderscore(char32_t ch) {
 
 // After a failed transfer of our own the device's following reply ("ERR 17": the transfer was
 // interrupted) would read as a stop by the user; our reason is the one to report.
-int ReplyAfterTransfer(ConsoleSession& session, int transferResult) {
+TransferResult ReplyAfterTransfer(ConsoleSession& session, TransferResult transferResult) {
+  if (transferResult == trLineLost) return trLineLost;
   const CommandReply reply = session.WaitForReply();
-  if (reply.code == trCancelled) return trCancelled;
+  if (reply.code == trCancelled || reply.code == trLineLost) return reply.code;
   if (transferResult != trOk && transferResult != trTransferInterrupted) return transferResult;
   return reply.code;
 }
@@ -40,7 +41,7 @@ std::string DeviceFileName(const std::string& localPath) {
   return EncodeUtf8(chars);
 }
 
-int CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath) {
+TransferResult CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath) {
   std::error_code error;
   if (!fs::is_regular_file(fs::path(localWavPath), error)) return trNoFile;
   fs::create_directories(fs::path(session.tempFolder), error);
@@ -49,30 +50,33 @@ int CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::s
   if (!session.converter || !session.converter->WavToDevice(localWavPath, converted.string())) return trConvertFailed;
 
   session.SendText(" ul " + ToDeviceText(fieldAddress) + " ");
-  if (const int waited = session.WaitForAnyText({"C"}); waited != trOk) return waited;
+  if (const TransferResult waited = session.WaitForAnyText({"C"}); waited != trOk) return waited;
   session.PurgeInput();
   std::string earlyReply;
-  const int sent = YmodemSend(session, converted.string(), &earlyReply);
-  if (sent == trCancelled) return trCancelled;
+  const TransferResult sent = YmodemSend(session, converted.string(), &earlyReply);
+  if (sent == trCancelled || sent == trLineLost) return sent;
   // The closing ACK was lost but the device answered: its answer is the upload's result.
-  if (!earlyReply.empty()) return ParseReply(earlyReply).code;
+  if (!earlyReply.empty()) {
+    const int number = ParseReply(earlyReply).code;
+    return number == 0 ? trOk : DeviceErrorResult(number);
+  }
   return ReplyAfterTransfer(session, sent);
 }
 
-int CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
-          std::string& localName) {
+TransferResult CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
+                     std::string& localName) {
   localName.clear();
   session.SendText(" dl " + ToDeviceText(fieldAddress) + " ");
   std::size_t found = 0;
-  if (const int waited = session.WaitForAnyText({"-", "START"}, &found); waited != trOk) return waited;
+  if (const TransferResult waited = session.WaitForAnyText({"-", "START"}, &found); waited != trOk) return waited;
   if (found == 0) return trNoFile;
 
   std::error_code error;
   fs::create_directories(fs::path(destinationFolder), error);
   std::string receivedName;
-  const int received = YmodemReceive(session, session.tempFolder, receivedName);
-  if (received == trCancelled) return trCancelled;
-  const int code = ReplyAfterTransfer(session, received);
+  const TransferResult received = YmodemReceive(session, session.tempFolder, receivedName);
+  if (received == trCancelled || received == trLineLost) return received;
+  const TransferResult code = ReplyAfterTransfer(session, received);
   if (code != trOk) return code;
   // The batch ended without a file: nothing to convert.
   if (receivedName.empty()) return trNoFile;

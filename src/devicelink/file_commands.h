@@ -14,12 +14,14 @@ namespace quillon {
 // device's code page cannot hold become "_".
 std::string DeviceFileName(const std::string& localPath);
 
-// Upload: 0 or the device's code; 100, 101, 103 (no local file), 104 (conversion failed); 14 or 100
-// when the program's own sender gave up. The converted file is left in the session's temp folder.
-int CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath);
-// Download into destinationFolder: 0 with localName set, 103 when the device holds no file (localName
-// empty), the device's code, 100, 101, 104, or the receiver's own failure.
-int CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
-          std::string& localName);
+// Upload: trOk or the device's error; trTimeout, trCancelled, trLineLost, trNoFile (no local file),
+// trConvertFailed; trTooManyFailures or trTimeout when the program's own sender gave up. The converted
+// file is left in the session's temp folder.
+TransferResult CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath);
+// Download into destinationFolder: trOk with localName set, trNoFile when the device holds no file
+// (localName empty), the device's error, trTimeout, trCancelled, trLineLost, trConvertFailed, or the
+// receiver's own failure.
+TransferResult CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
+                     std::string& localName);
 
 }  // namespace quillon

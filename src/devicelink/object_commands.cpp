@@ -17,12 +17,12 @@ constexpr int kFileTimeoutMs = 5000;
 constexpr int kRunsBeforeAsking = 3;
 
 // Errors that say the line damaged or lost something, rather than a device that refused a request.
-bool IsLineError(int code) {
+bool IsLineError(TransferResult code) {
   return code == trTimeout || code == trBadReply || code == trNotConfirmed ||
          (code >= trFileTimeout && code <= trTooManyFailures);
 }
 
-int BadReply(ConsoleSession& session, int code) {
+TransferResult BadReply(ConsoleSession& session, TransferResult code) {
   session.PurgeInput();
   session.lineErrorSeen = true;
   return code;
@@ -36,15 +36,15 @@ bool SettleLine(ConsoleSession& session) {
   constexpr int kMaxBytes = 4096;
   std::uint8_t byte = 0;
   for (int i = 0; i < kMaxBytes; ++i) {
-    const int waited = session.ReadByte(kQuietMs, byte);
-    if (waited == trCancelled) return false;
+    const TransferResult waited = session.ReadByte(kQuietMs, byte);
+    if (waited == trCancelled || waited == trLineLost) return false;
     if (waited != trOk) break;
   }
   session.PurgeInput();
   return true;
 }
 
-int Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
+TransferResult Exchange(ConsoleSession& session, const std::string& command, std::string* payload) {
   session.SendText(command);
   CommandReply reply = session.WaitForReply();
   if (payload) *payload = reply.code == trOk ? FromDeviceText(reply.payload) : std::string();
@@ -59,11 +59,11 @@ struct WrapperRule {
 };
 
 DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const WrapperRule& rule,
-                         const std::function<int()>& exchange) {
+                         const std::function<TransferResult()>& exchange) {
   session.timeoutMs = rule.timeoutMs;
   session.PurgeInput();
   const bool fileCommand = rule.kind == CommandKind::File;
-  int code = trTimeout;
+  TransferResult code = trTimeout;
   for (int run = 0; run < kRunsBeforeAsking; ++run) {
     if (run > 0) {
       if (!SettleLine(session)) {
@@ -74,14 +74,21 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
     }
     code = exchange();
     if (IsLineError(code)) session.lineErrorSeen = true;
-    if (code == trOk || code == trCancelled || (fileCommand && code == trTransferInterrupted)) break;
+    if (code == trOk || code == trCancelled || code == trLineLost || (fileCommand && code == trTransferInterrupted)) {
+      break;
+    }
   }
   if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
+  if (code == trLineLost) {
+    session.Prompt().ShowError(session.LineLostText());
+    return DialogOutcome::doLineLost;
+  }
   if (code == trCancelled || (fileCommand && code == trTransferInterrupted)) {
     session.Prompt().ShowMessage("Передача прервана пользователем");
     return DialogOutcome::doCancelled;
   }
-  const std::string message = table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind);
+  const std::string message =
+      table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind, session.LastDeviceError());
   switch (session.Prompt().ShowErrorAbortRetryIgnore(message)) {
     case ModalResult::Abort:
       return DialogOutcome::doAbort;
@@ -94,27 +101,27 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
 
 }  // namespace
 
-int CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
+TransferResult CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
   return Exchange(session, " geto " + ToDeviceText(objectCode) + " ", &payload);
 }
 
-int CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {
+TransferResult CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {
   return Exchange(session, " seto " + ToDeviceText(objectCode) + " " + ToDeviceText(deviceLine) + " ", nullptr);
 }
 
-int CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload) {
+TransferResult CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload) {
   return Exchange(session, " getp " + ToDeviceText(fieldAddress) + " ", &payload);
 }
 
-int CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
+TransferResult CmdDel(ConsoleSession& session, const std::string& fieldAddress) {
   return Exchange(session, " del " + ToDeviceText(fieldAddress) + " ", nullptr);
 }
 
 namespace {
 
 // A geto whose reply must be exactly a line of the table; anything else is a damaged reply.
-int CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
-  const int code = CmdGeto(session, table.GetValue(), payload);
+TransferResult CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::string& payload) {
+  const TransferResult code = CmdGeto(session, table.GetValue(), payload);
   if (code != trOk || table.CheckDeviceLine(payload)) return code;
   payload.clear();
   return BadReply(session, trBadReply);
@@ -122,7 +129,7 @@ int CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::string& pay
 
 }  // namespace
 
-std::string ResultMessage(int code, TransferDirection direction, CommandKind kind) {
+std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError) {
   const bool reading = direction == TransferDirection::Reading;
   switch (code) {
     case trDeviceTimeout:
@@ -133,6 +140,10 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
       return "Неверное значение поля";
     case trTimeout:
       return "Нет ответа от устройства";
+    case trLineLost:
+      return LineLostMessage({});
+    case trUnknownDeviceError:
+      return "Неизвестная ошибка устройства " + std::to_string(deviceError);
     case trBadReply:
       return "Ответ устройства искажён (помехи на линии)";
     case trNotConfirmed:
@@ -158,7 +169,7 @@ std::string ResultMessage(int code, TransferDirection direction, CommandKind kin
         break;
     }
   }
-  return "Ошибка " + std::to_string(code);
+  return "Ошибка " + std::to_string(ResultNumber(code));
 }
 
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload) {
@@ -174,7 +185,7 @@ DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::str
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Reading, CommandKind::Object, false}, [&] {
     // A line that erred in this connection is verified from the next run on, this table's included.
     const bool check = verified || session.lineErrorSeen;
-    int code = trOk;
+    TransferResult code = trOk;
     for (int reading = 0; reading < 2; ++reading) {
       code = CheckedGeto(session, table, payload);
       if (code != trOk) return code;
@@ -190,7 +201,7 @@ DialogOutcome ReadTable(ConsoleSession& session, const KT_TABLE& table, std::str
 DialogOutcome WriteTable(ConsoleSession& session, const KT_TABLE& table, bool verified) {
   return RunWrapped(session, table, {kObjectTimeoutMs, TransferDirection::Writing, CommandKind::Object, false}, [&] {
     const std::string line = table.BuildDeviceLine();
-    int code = CmdSeto(session, table.GetValue(), line);
+    TransferResult code = CmdSeto(session, table.GetValue(), line);
     if (code != trOk || !(verified || session.lineErrorSeen)) return code;
     std::string payload;
     code = CheckedGeto(session, table, payload);

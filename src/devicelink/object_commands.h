@@ -16,21 +16,23 @@
 
 namespace quillon {
 
-// Raw exchanges: write the command, then wait for the reply. Each returns the result code.
-int CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload);
-int CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine);
-int CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload);
-int CmdDel(ConsoleSession& session, const std::string& fieldAddress);
+// Raw exchanges: write the command, then wait for the reply.
+TransferResult CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload);
+TransferResult CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine);
+TransferResult CmdGetp(ConsoleSession& session, const std::string& fieldAddress, std::string& payload);
+TransferResult CmdDel(ConsoleSession& session, const std::string& fieldAddress);
 
 // Direction of a wrapper: it decides the text of error numbers 1 and 11..16.
 enum class TransferDirection { Reading, Writing };
 enum class CommandKind { Object, File };  // geto/getp/seto/del, or ul/dl
 
-// The message for a result code in the error dialog ("Неверный код объекта", "Ошибка 12" ...).
-std::string ResultMessage(int code, TransferDirection direction, CommandKind kind);
+// The message for a result in the error dialog ("Неверный код объекта", "Ошибка 12" ...). deviceError is
+// the number the device sent with an unknown error.
+std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError = 0);
 
 // Wrappers: up to three runs, then the user decides. The table gives the object code and the
-// description shown in the message.
+// description shown in the message. Stop ends with doCancelled and a lost line with doLineLost (the
+// message shown once, no further run).
 DialogOutcome ReadObject(ConsoleSession& session, const KT_TYPE& table, std::string& payload);
 // ReadObject for a table whose reply is checked before it is taken: a reply that is not exactly a
 // device line of the table counts as a failed run (input purged, the request repeated), so a reply

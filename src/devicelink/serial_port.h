@@ -27,6 +27,10 @@ class SerialPort {
   virtual void SetDataArrivedHandler(std::function<void()> handler) = 0;
   // The system's reason for the last failure, in the user's language where the platform gives one.
   virtual std::string LastError() const = 0;
+  // Whether the line went away while open (adapter removed, cable pulled, port taken by the system). The
+  // port is closed by then and LastError() says why; Open() starts afresh. A port that can lose its
+  // line wakes the event pump when it happens, so that every wait ends at once.
+  virtual bool LineLost() const { return false; }
 };
 
 }  // namespace quillon

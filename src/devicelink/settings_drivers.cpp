@@ -4,22 +4,18 @@
 #include "model/kt_file.h"
 
 namespace quillon {
-namespace {
 
-bool EndsRun(DialogOutcome outcome) {
-  return outcome == DialogOutcome::doCancelled || outcome == DialogOutcome::doAbort;
-}
-
+// The run's one decision: an item is repeated while the user answers "retry"; Stop, "abort" and a lost
+// line end the run; "ignore" skips the item.
 template <class Exchange>
-DialogOutcome RepeatWhileRetry(Exchange exchange) {
+SettingsTransfer::ItemStep SettingsTransfer::RunItem(Exchange exchange) {
   DialogOutcome outcome;
   do {
     outcome = exchange();
   } while (outcome == DialogOutcome::doRetry);
-  return outcome;
+  if (EndsRun(outcome)) return ItemStep::EndRun;
+  return outcome == DialogOutcome::doSkip ? ItemStep::Skipped : ItemStep::Done;
 }
-
-}  // namespace
 
 std::vector<KT_RECORD*> FileRecords(const KT_TABLE& table) {
   std::vector<KT_RECORD*> records;
@@ -45,9 +41,9 @@ int SettingsTransfer::ReadSettings() {
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
     std::string payload;
-    const DialogOutcome outcome = RepeatWhileRetry([&] { return ReadTable(session_, table, payload, Verified()); });
-    if (EndsRun(outcome)) break;
-    if (outcome == DialogOutcome::doSkip) {
+    const ItemStep step = RunItem([&] { return ReadTable(session_, table, payload, Verified()); });
+    if (step == ItemStep::EndRun) break;
+    if (step == ItemStep::Skipped) {
       report.SetEntryStatus(i, kEntryFailed);
       continue;
     }
@@ -56,9 +52,9 @@ int SettingsTransfer::ReadSettings() {
       for (KT_RECORD* record : FileRecords(table)) {
         const std::string folder = LocalFolder(table, *record).string();
         std::string localName;
-        const DialogOutcome file =
-            RepeatWhileRetry([&] { return DownloadObjectFile(session_, table, record->Code(), folder, localName); });
-        if (EndsRun(file)) {
+        const ItemStep file =
+            RunItem([&] { return DownloadObjectFile(session_, table, record->Code(), folder, localName); });
+        if (file == ItemStep::EndRun) {
           stopped = true;
           break;
         }
@@ -82,16 +78,22 @@ void SettingsTransfer::ApplyReadValues() {
 }
 
 SettingsTransfer::FileStep SettingsTransfer::WriteFileField(KT_TABLE& table, KT_RECORD& record, int& errors) {
+  const ItemStep step = SendFileField(table, record);
+  if (step == ItemStep::Done) return FileStep::Next;
+  ++errors;
+  return step == ItemStep::EndRun ? FileStep::EndRun : FileStep::Next;
+}
+
+SettingsTransfer::ItemStep SettingsTransfer::SendFileField(KT_TABLE& table, KT_RECORD& record) {
   const std::string name = record.GetValue();
   const std::filesystem::path local = LocalFolder(table, record) / name;
   std::error_code error;
   bool localExists = name != "-" && !name.empty() && std::filesystem::is_regular_file(local, error);
 
   std::string onDevice;
-  DialogOutcome outcome = RepeatWhileRetry([&] { return ReadObjectParam(session_, table, record.Code(), onDevice); });
-  if (EndsRun(outcome) || outcome == DialogOutcome::doSkip) {
-    ++errors;
-    return EndsRun(outcome) ? FileStep::EndRun : FileStep::Next;
+  if (const ItemStep step = RunItem([&] { return ReadObjectParam(session_, table, record.Code(), onDevice); });
+      step != ItemStep::Done) {
+    return step;
   }
   if (onDevice != "{}") {
     FilePolicy& policy = localExists ? replacePolicy : deletePolicy;
@@ -122,8 +124,7 @@ SettingsTransfer::FileStep SettingsTransfer::WriteFileField(KT_TABLE& table, KT_
             localExists = false;
             break;
           case ModalResult::Cancel:
-            ++errors;
-            return FileStep::EndRun;
+            return ItemStep::EndRun;
           default:
             break;
         }
@@ -131,21 +132,14 @@ SettingsTransfer::FileStep SettingsTransfer::WriteFileField(KT_TABLE& table, KT_
       }
     }
     if (remove) {
-      outcome = RepeatWhileRetry([&] { return DeleteObjectFile(session_, table, record.Code()); });
-      if (EndsRun(outcome) || outcome == DialogOutcome::doSkip) {
-        ++errors;
-        return EndsRun(outcome) ? FileStep::EndRun : FileStep::Next;
+      if (const ItemStep step = RunItem([&] { return DeleteObjectFile(session_, table, record.Code()); });
+          step != ItemStep::Done) {
+        return step;
       }
     }
   }
-  if (localExists) {
-    outcome = RepeatWhileRetry([&] { return UploadObjectFile(session_, table, record.Code(), local.string()); });
-    if (EndsRun(outcome) || outcome == DialogOutcome::doSkip) {
-      ++errors;
-      return EndsRun(outcome) ? FileStep::EndRun : FileStep::Next;
-    }
-  }
-  return FileStep::Next;
+  if (localExists) return RunItem([&] { return UploadObjectFile(session_, table, record.Code(), local.string()); });
+  return ItemStep::Done;
 }
 
 int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<void()>& onDeviceInfo) {
@@ -159,12 +153,12 @@ int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<vo
     report.SelectEntry(i);
     report.SetStatusText(1, table.GetDescription());
     report.SetStatusText(2, std::to_string(i + 1) + "/" + std::to_string(entries));
-    const DialogOutcome outcome = RepeatWhileRetry([&] { return WriteTable(session_, table, Verified()); });
-    if (EndsRun(outcome)) {
+    const ItemStep step = RunItem([&] { return WriteTable(session_, table, Verified()); });
+    if (step == ItemStep::EndRun) {
       ++errors;
       break;
     }
-    if (outcome == DialogOutcome::doSkip) {
+    if (step == ItemStep::Skipped) {
       ++errors;
       report.SetEntryStatus(i, kEntrySkipped);
       continue;
@@ -181,7 +175,8 @@ int SettingsTransfer::WriteSettings(KT_TABLE& deviceInfo, const std::function<vo
     if (stopped) break;
     report.SetEntryStatus(i, kEntryOk);
   }
-  for (;;) {
+  // After a lost line nothing more can be asked; its message was shown once.
+  while (!session_.LineLost()) {
     std::string payload;
     const DialogOutcome outcome = ReadObject(session_, deviceInfo, payload);
     if (EndsRun(outcome)) break;

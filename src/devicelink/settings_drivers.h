@@ -63,6 +63,13 @@ class SettingsTransfer {
  private:
   enum class FileStep { Next, EndRun };
   FileStep WriteFileField(KT_TABLE& table, KT_RECORD& record, int& errors);
+  // What the run does after one item, once the user's answers to its errors are in.
+  enum class ItemStep { Done, Skipped, EndRun };
+  // The run's one decision about an item (see the definition).
+  template <class Exchange>
+  static ItemStep RunItem(Exchange exchange);
+  // Reads what the device holds, replaces or deletes it as the policies say and uploads the local file.
+  ItemStep SendFileField(KT_TABLE& table, KT_RECORD& record);
 
   ConsoleSession& session_;
 };

@@ -76,12 +76,12 @@ void DiscardRestOfBlock(ConsoleSession& session, std::size_t remaining) {
 // Lets a damaged block pass: reads until the line has been quiet for a moment (at most a block's worth
 // and a little more, so a chattering line cannot hold us), then purges. The sender's repetition after
 // our NAK then starts on a clean line instead of behind the tail of the damaged block.
-// Returns trCancelled when the user stopped, else trOk.
-int LetBlockPass(ConsoleSession& session) {
+// Returns trCancelled when the user stopped, trLineLost when the line went away, else trOk.
+TransferResult LetBlockPass(ConsoleSession& session) {
   std::uint8_t byte = 0;
   for (std::size_t i = 0; i < kLongBlock + 8; ++i) {
-    const int waited = session.ReadByte(kQuietMs, byte);
-    if (waited == trCancelled) return trCancelled;
+    const TransferResult waited = session.ReadByte(kQuietMs, byte);
+    if (waited == trCancelled || waited == trLineLost) return waited;
     if (waited != trOk) break;
   }
   session.PurgeInput();
@@ -128,11 +128,23 @@ class ReceiveTarget {
   std::ofstream file_;
 };
 
-int FailReceive(ConsoleSession& session, ReceiveTarget& target, int code) {
+TransferResult FailReceive(ConsoleSession& session, ReceiveTarget& target, TransferResult code) {
   SendCancel(session);
   session.PurgeInput();
   target.Close();
   return code;
+}
+
+// A block whose wait failed: a time-out (or a damaged block let pass) is the block's own fault; Stop or a
+// lost line ends the wait.
+ReceivedBlock EndedBlock(ReceivedBlock& block, TransferResult waited, BlockResult onTimeout) {
+  if (waited == trTimeout || waited == trOk) {
+    block.result = onTimeout;
+  } else {
+    block.result = brWaitEnded;
+    block.waitResult = waited;
+  }
+  return block;
 }
 
 }  // namespace
@@ -148,7 +160,7 @@ std::uint16_t Crc16Xmodem(std::string_view data) {
   return Crc16Step(crc, 0);
 }
 
-int SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock) {
+TransferResult SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock) {
   const std::size_t length = longBlock ? kLongBlock : kShortBlock;
   std::string payload(data.substr(0, length));
   payload.resize(length, '\0');
@@ -165,7 +177,7 @@ int SendBlock(ConsoleSession& session, std::string_view data, int number, bool l
     session.SendText(frame);
     for (;;) {
       std::uint8_t answer = 0;
-      if (const int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
+      if (const TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
       if (answer == kACK) return trOk;
       if (answer == kCAN) return trTransferInterrupted;
       if (answer == kNAK) {
@@ -183,7 +195,7 @@ namespace {
 // already answers on its console; the bytes of that answer then arrive in place of the ACK. They are
 // collected up to the prompt and handed back in consoleReply, so that the device's own answer decides
 // instead of a wait that ends by time-out.
-int SendClosingBlock(ConsoleSession& session, std::string* consoleReply) {
+TransferResult SendClosingBlock(ConsoleSession& session, std::string* consoleReply) {
   std::string frame;
   frame += static_cast<char>(kSOH);
   frame += '\0';
@@ -194,7 +206,7 @@ int SendClosingBlock(ConsoleSession& session, std::string* consoleReply) {
     session.SendText(frame);
     for (;;) {
       std::uint8_t answer = 0;
-      if (const int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
+      if (const TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return waited;
       if (answer == kACK) return trOk;
       if (answer == kCAN) return trTransferInterrupted;
       if (answer == kNAK) break;
@@ -213,9 +225,8 @@ int SendClosingBlock(ConsoleSession& session, std::string* consoleReply) {
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   ReceivedBlock block;
   std::uint8_t byte = 0;
-  if (const int waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
-    block.result = waited == trCancelled ? trCancelled : brNoHeader;
-    return block;
+  if (const TransferResult waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
+    return EndedBlock(block, waited, brNoHeader);
   }
   switch (byte) {
     case kSOH:
@@ -229,29 +240,26 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
       // stands alone, or two CANs in a row, end the transfer.
       const bool eot = byte == kEOT;
       std::uint8_t next = 0;
-      const int waited = session.ReadByte(eot ? kEotQuietMs : kByteWaitMs, next);
-      if (waited == trCancelled) {
-        block.result = trCancelled;
-      } else if (eot && waited != trOk) {
+      const TransferResult waited = session.ReadByte(eot ? kEotQuietMs : kByteWaitMs, next);
+      if (waited == trCancelled || waited == trLineLost) return EndedBlock(block, waited, brBadHeader);
+      if (eot && waited != trOk) {
         block.result = brEnd;
       } else if (!eot && waited == trOk && next == kCAN) {
         block.result = brCancel;
       } else {
-        block.result = LetBlockPass(session) == trCancelled ? trCancelled : brBadHeader;
+        return EndedBlock(block, LetBlockPass(session), brBadHeader);
       }
       return block;
     }
     default:
-      block.result = LetBlockPass(session) == trCancelled ? trCancelled : brBadHeader;
-      return block;
+      return EndedBlock(block, LetBlockPass(session), brBadHeader);
   }
   const std::size_t length = block.longBlock ? kLongBlock : kShortBlock;
   std::uint8_t number = 0;
   std::uint8_t complement = 0;
   for (std::uint8_t* target : {&number, &complement}) {
-    if (const int waited = session.ReadByte(kByteWaitMs, *target); waited != trOk) {
-      block.result = waited == trCancelled ? trCancelled : brTimeout;
-      return block;
+    if (const TransferResult waited = session.ReadByte(kByteWaitMs, *target); waited != trOk) {
+      return EndedBlock(block, waited, brTimeout);
     }
   }
   const bool intact = number == static_cast<std::uint8_t>(255 - complement);
@@ -264,9 +272,8 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   block.data.reserve(length);
   std::uint16_t crc = 0;
   for (std::size_t i = 0; i < length + 2; ++i) {
-    if (const int waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
-      block.result = waited == trCancelled ? trCancelled : brTimeout;
-      return block;
+    if (const TransferResult waited = session.ReadByte(kByteWaitMs, byte); waited != trOk) {
+      return EndedBlock(block, waited, brTimeout);
     }
     crc = Crc16Step(crc, byte);
     if (i < length) block.data += static_cast<char>(byte);
@@ -285,7 +292,7 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected) {
   return block;
 }
 
-int YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply) {
+TransferResult YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply) {
   if (consoleReply) consoleReply->clear();
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   std::error_code error;
@@ -294,20 +301,22 @@ int YmodemSend(ConsoleSession& session, const std::string& path, std::string* co
   const std::string name = std::filesystem::path(path).filename().string();
   session.Report().SetStatusText(1, FileProgressText(name, std::to_string(size) + " байт"));
 
-  auto fail = [&](int code) {
+  auto fail = [&](TransferResult code) {
     file.close();
     SendCancel(session);
     return code;
   };
 
-  if (int sent = SendBlock(session, HeaderBlock(ToDeviceText(name), size), 0, false); sent != trOk) return fail(sent);
+  if (TransferResult sent = SendBlock(session, HeaderBlock(ToDeviceText(name), size), 0, false); sent != trOk)
+    return fail(sent);
   const std::uintmax_t blocks = (size + kLongBlock - 1) / kLongBlock;
   std::string buffer(kLongBlock, '\0');
   for (std::uintmax_t i = 1; i <= blocks; ++i) {
     std::fill(buffer.begin(), buffer.end(), '\0');
     file.read(buffer.data(), static_cast<std::streamsize>(kLongBlock));
     if (file.bad()) return fail(trNoFile);
-    if (int sent = SendBlock(session, buffer, static_cast<int>(i % 256), true); sent != trOk) return fail(sent);
+    if (TransferResult sent = SendBlock(session, buffer, static_cast<int>(i % 256), true); sent != trOk)
+      return fail(sent);
     ShowTransferProgress(session, name, static_cast<int>(std::min<std::uintmax_t>(100, i * kLongBlock * 100 / size)));
   }
 
@@ -318,21 +327,21 @@ int YmodemSend(ConsoleSession& session, const std::string& path, std::string* co
     // After the header of an empty file the receiver's request for data is still on its way; it is no
     // answer to the EOT.
     do {
-      if (int waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
+      if (TransferResult waited = session.ReadByte(kAnswerWaitMs, answer); waited != trOk) return fail(waited);
     } while (answer == kCRC && blocks == 0 && attempt == 0);
     acknowledged = answer == kACK;
   }
   if (!acknowledged) return fail(trTooManyFailures);
 
   std::uint8_t request = 0;
-  if (int waited = session.ReadByte(kAnswerWaitMs, request); waited != trOk) return fail(waited);
+  if (TransferResult waited = session.ReadByte(kAnswerWaitMs, request); waited != trOk) return fail(waited);
   if (request != kCRC) return fail(trTimeout);
-  if (int sent = SendClosingBlock(session, consoleReply); sent != trOk) return fail(sent);
+  if (TransferResult sent = SendClosingBlock(session, consoleReply); sent != trOk) return fail(sent);
   file.close();
   return trOk;
 }
 
-int YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName) {
+TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName) {
   fileName.clear();
   ReceiveTarget target;
   session.PurgeInput();
@@ -350,7 +359,7 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
       return trOk;
     }
     if (header.result == brCancel) return FailReceive(session, target, trTransferInterrupted);
-    if (header.result == trCancelled) return FailReceive(session, target, trCancelled);
+    if (header.result == brWaitEnded) return FailReceive(session, target, header.waitResult);
     // Both counts run over the whole wait for the header, so it ends after at most twenty tries.
     if (header.result == brTimeout || header.result == brBadNumber || header.result == brBadCrc) {
       session.lineErrorSeen = true;
@@ -381,7 +390,7 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
   failures = 0;
   std::uintmax_t received = 0;
   bool anyData = false;
-  auto refuse = [&]() -> std::optional<int> {
+  auto refuse = [&]() -> std::optional<TransferResult> {
     session.lineErrorSeen = true;
     if (++failures >= kMaxTries) return FailReceive(session, target, trTooManyFailures);
     session.SendByte(kNAK);
@@ -428,16 +437,13 @@ int YmodemReceive(ConsoleSession& session, const std::string& folder, std::strin
       }
       case brCancel:
         return FailReceive(session, target, trTransferInterrupted);
-      case trCancelled:
-        return FailReceive(session, target, trCancelled);
+      case brWaitEnded:
+        return FailReceive(session, target, block.waitResult);
       case brNoHeader:
       case brBadHeader:
       case brTimeout:
       case brBadNumber:
       case brBadCrc:
-        if (auto failed = refuse()) return *failed;
-        break;
-      default:
         if (auto failed = refuse()) return *failed;
         break;
     }

@@ -28,12 +28,14 @@ inline constexpr std::size_t kLongBlock = 1024;
 std::uint16_t Crc16Step(std::uint16_t crc, std::uint8_t byte);
 std::uint16_t Crc16Xmodem(std::string_view data);
 
-// Sends one block (data padded with zero bytes) as a single write and waits for the answer:
-// 0, 14 (ten refusals), 17 (cancelled), 100 or 101.
-int SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock);
+// Sends one block (data padded with zero bytes) as a single write and waits for the answer: trOk,
+// trTooManyFailures (ten refusals), trTransferInterrupted (the receiver cancelled), or how the wait ended.
+TransferResult SendBlock(ConsoleSession& session, std::string_view data, int number, bool longBlock);
 
 struct ReceivedBlock {
-  int result = brNoHeader;
+  BlockResult result = brNoHeader;
+  // With brWaitEnded: trCancelled (Stop) or trLineLost.
+  TransferResult waitResult = trOk;
   std::string data;
   bool longBlock = false;
 };
@@ -41,13 +43,15 @@ struct ReceivedBlock {
 // and the port's input are discarded, so the sender's repetition starts on a clean line.
 ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected);
 
-// Sends the file at path (UTF-8) as a one-file batch: 0, 14, 17, 100, 101 or 103 (cannot open it).
-// When the device's console reply (up to its prompt) came in place of the closing block's ACK, it is
-// stored in consoleReply (when given) and the result is 0; otherwise consoleReply is left empty.
-int YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply = nullptr);
-// Receives one file into folder (UTF-8): 0, 11, 13 (unacceptable file name), 14, 17, 101 or 104 (cannot
-// write the file). fileName is the received name (UTF-8), empty when the batch held no file.
-int YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName);
+// Sends the file at path (UTF-8) as a one-file batch: trOk, trTooManyFailures, trTransferInterrupted,
+// trTimeout, trCancelled, trLineLost or trNoFile (cannot open it). When the device's console reply (up
+// to its prompt) came in place of the closing block's ACK, it is stored in consoleReply (when given) and
+// the result is trOk; otherwise consoleReply is left empty.
+TransferResult YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply = nullptr);
+// Receives one file into folder (UTF-8): trOk, trFileTimeout, trFileBlock (unacceptable file name),
+// trTooManyFailures, trTransferInterrupted, trCancelled, trLineLost or trConvertFailed (cannot write the
+// file). fileName is the received name (UTF-8), empty when the batch held no file.
+TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName);
 
 // Whether a name from a received file header may be used as a file name in the destination folder:
 // a plain name, no folder part, no "..", no control bytes.

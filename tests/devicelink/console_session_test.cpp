@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scripted_link.h"
 #include "scripted_prompt.h"
 
@@ -45,6 +47,54 @@ TEST_F(ConsoleSessionTest, StopEndsTheWaitAtOnce) {
   EXPECT_EQ(link.ElapsedMs(), 300);
 }
 
+// Every kind of wait ends the moment the line goes away, however long its own limit.
+struct LossCase {
+  const char* name;
+  std::function<TransferResult(ConsoleSession&)> wait;
+};
+
+class LineLossTest : public ConsoleSessionTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LineLossTest, EndsTheWaitAtOnce) {
+  session.timeoutMs = 5000;
+  link.Deliver("partial", 100);
+  link.LoseLine(300);
+  EXPECT_EQ(GetParam().wait(session), trLineLost);
+  EXPECT_EQ(link.ElapsedMs(), 300);
+  EXPECT_TRUE(session.LineLost());
+  EXPECT_EQ(session.LineLostText(), "Связь с устройством потеряна\nУстройство отключено");
+  // A wait that starts on a lost line does not sleep at all.
+  EXPECT_EQ(GetParam().wait(session), trLineLost);
+  EXPECT_EQ(link.ElapsedMs(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, LineLossTest,
+                         ::testing::Values(LossCase{"Reply", [](ConsoleSession& s) { return s.WaitForReply().code; }},
+                                           LossCase{"TextWithoutLimit",
+                                                    [](ConsoleSession& s) { return s.WaitForText("never", 0); }},
+                                           LossCase{"AnyText",
+                                                    [](ConsoleSession& s) {
+                                                      return s.WaitForAnyText({"-", "START"});
+                                                    }},
+                                           LossCase{"Byte",
+                                                    [](ConsoleSession& s) {
+                                                      std::uint8_t byte = 0;
+                                                      while (s.ReadByte(5000, byte) == trOk) {
+                                                      }
+                                                      return s.ReadByte(5000, byte);
+                                                    }},
+                                           LossCase{"Login", [](ConsoleSession& s) { return s.Login("1234"); }},
+                                           LossCase{"Quit", [](ConsoleSession& s) { return s.Quit(); }}),
+                         [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ConsoleSessionTest, ALostLineIsNotRetriedByTheLogin) {
+  link.LoseLine(200);
+  EXPECT_EQ(session.LoginWithDialogs(), DialogOutcome::doLineLost);
+  EXPECT_EQ(prompt.shown, (std::vector<std::string>{"error: Связь с устройством потеряна\nУстройство отключено"}));
+  EXPECT_EQ(link.writes.size(), 1u);  // the one login attempt's first line
+  EXPECT_EQ(link.writesAfterLoss, 0);
+}
+
 TEST_F(ConsoleSessionTest, AStopBeforeAnExchangeIsForgotten) {
   session.RequestStop();
   session.timeoutMs = 1000;
@@ -85,7 +135,7 @@ struct LoginCase {
   const char* greeting;     // after "6\r quit\r"
   const char* afterReturn;  // after "\r" (when the greeting does not end with the prompt)
   const char* answer;       // after the password
-  int expected;
+  TransferResult expected;
   bool returnSent;
 };
 

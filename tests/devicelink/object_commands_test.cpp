@@ -219,12 +219,14 @@ TEST_F(ObjectCommandsTest, ReadObjectParamAndDeleteAddressTheField) {
 TEST(ResultMessage, DependsOnDirectionAndKind) {
   using D = TransferDirection;
   using K = CommandKind;
-  EXPECT_EQ(ResultMessage(12, D::Writing, K::Object), "Ошибка 12");
-  EXPECT_EQ(ResultMessage(12, D::Writing, K::File), "Ошибка CRC при загрузке файла");
-  EXPECT_EQ(ResultMessage(14, D::Writing, K::File), "Слишком много сбоев при загрузке файла");
-  EXPECT_EQ(ResultMessage(16, D::Reading, K::File), "Файл не найден");
-  EXPECT_EQ(ResultMessage(103, D::Writing, K::File), "Ошибка 103");
-  EXPECT_EQ(ResultMessage(3, D::Reading, K::Object), "Неверное значение поля");
+  EXPECT_EQ(ResultMessage(trFileCrc, D::Writing, K::Object), "Ошибка 12");
+  EXPECT_EQ(ResultMessage(trFileCrc, D::Writing, K::File), "Ошибка CRC при загрузке файла");
+  EXPECT_EQ(ResultMessage(trTooManyFailures, D::Writing, K::File), "Слишком много сбоев при загрузке файла");
+  EXPECT_EQ(ResultMessage(trFileNotFound, D::Reading, K::File), "Файл не найден");
+  EXPECT_EQ(ResultMessage(trNoFile, D::Writing, K::File), "Ошибка 103");
+  EXPECT_EQ(ResultMessage(trBadValue, D::Reading, K::Object), "Неверное значение поля");
+  EXPECT_EQ(ResultMessage(DeviceErrorResult(5), D::Reading, K::Object), "Ошибка 5");
+  EXPECT_EQ(ResultMessage(trUnknownDeviceError, D::Reading, K::Object, 123), "Неизвестная ошибка устройства 123");
 }
 
 }  // namespace

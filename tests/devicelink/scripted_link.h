@@ -42,6 +42,18 @@ class ScriptedLink final : public SerialPort, public EventPump {
     events_.emplace(now_ + std::chrono::milliseconds(delayMs), std::move(action));
   }
   void DropScheduled() { events_.clear(); }
+  // The line goes away delayMs from now (the adapter is unplugged): the port closes, nothing more
+  // arrives, and writes after it are counted apart.
+  void LoseLine(int delayMs, std::string reason = "Устройство отключено") {
+    At(delayMs, [this, reason = std::move(reason)] {
+      lost_ = true;
+      open_ = false;
+      error_ = reason;
+      received_.clear();
+      events_.clear();
+    });
+  }
+  int writesAfterLoss = 0;
   long long ElapsedMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - start_).count(); }
   std::string AllWritten() const {
     std::string all;
@@ -50,10 +62,18 @@ class ScriptedLink final : public SerialPort, public EventPump {
   }
 
   // SerialPort
-  bool Open(const std::string&) override { return open_ = true; }
+  bool Open(const std::string&) override {
+    lost_ = false;
+    error_.clear();
+    return open_ = true;
+  }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   void Write(const std::string& bytes) override {
+    if (lost_) {
+      ++writesAfterLoss;
+      return;
+    }
     writes.push_back(bytes);
     if (onWrite) onWrite(bytes);
   }
@@ -63,7 +83,8 @@ class ScriptedLink final : public SerialPort, public EventPump {
     received_.clear();
   }
   void SetDataArrivedHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
-  std::string LastError() const override { return {}; }
+  std::string LastError() const override { return error_; }
+  bool LineLost() const override { return lost_; }
 
   // EventPump
   void ProcessPendingEvents() override { RunDue(now_); }
@@ -102,7 +123,9 @@ class ScriptedLink final : public SerialPort, public EventPump {
   std::multimap<Clock::time_point, std::function<void()>> events_;
   std::function<void()> handler_;
   std::string received_;
+  std::string error_;
   bool open_ = false;
+  bool lost_ = false;
 };
 
 }  // namespace quillon::test

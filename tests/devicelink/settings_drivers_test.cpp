@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "devicelink/clock_commands.h"
 #include "fake_console_device.h"
@@ -120,6 +122,58 @@ TEST_F(DriversTest, AStopDuringTheFilesOfTheLastTableIsNoSuccess) {
   EXPECT_TRUE(transfer.readResults[2].empty());
   EXPECT_EQ(prompt.shown, (std::vector<std::string>{"message: Передача прервана пользователем"}));
 }
+
+// The line goes away in the middle of a run: the run ends at once, the message is shown once, nothing
+// is retried or asked, and nothing read so far counts.
+struct RunLossCase {
+  const char* name;
+  bool writing;
+  // Whether the line goes away after this write of the program (repeats: how often it was written).
+  std::function<bool(const std::string& written, int repeats)> lostAfter;
+  const char* finalText;
+};
+
+class RunLossTest : public DriversTest, public ::testing::WithParamInterface<RunLossCase> {};
+
+TEST_P(RunLossTest, EndsTheRunWithOneMessage) {
+  const RunLossCase& lc = GetParam();
+  device.files["703"] = {"greet.ktm", Pattern(200000)};
+  c->FindRecord("Msg")->SetValue("hello.wav");
+  folder.Write("msgs/703/hello.wav", Pattern(200000));
+  transfer.initialReplacePolicy = FilePolicy::fpAlways;
+  std::map<std::string, int> repeats;
+  long long lostAt = -1;
+  link.onWrite = [&, inner = link.onWrite](const std::string& w) {
+    inner(w);
+    if (lostAt < 0 && lc.lostAfter(w, ++repeats[w])) {
+      lostAt = link.ElapsedMs();
+      link.LoseLine(0);
+    }
+  };
+  const int result = lc.writing ? transfer.WriteSettings(*info) : transfer.ReadSettings();
+  ASSERT_GE(lostAt, 0);
+  EXPECT_EQ(link.ElapsedMs(), lostAt);
+  EXPECT_LT(result, 3);
+  EXPECT_EQ(prompt.shown, (std::vector<std::string>{"error: Связь с устройством потеряна\nУстройство отключено"}));
+  EXPECT_EQ(link.writesAfterLoss, 0);
+  if (!lc.writing) {
+    EXPECT_TRUE(transfer.readResults[2].empty());
+  }
+  EXPECT_EQ(report.panels[1], lc.finalText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunLossTest,
+    ::testing::Values(RunLossCase{"TableRead", false,
+                                  [](const std::string& w, int) { return w.find("geto 302") != std::string::npos; },
+                                  "Ошибок при чтении: 2"},
+                      RunLossCase{"FileDownload", false,
+                                  [](const std::string& w, int n) { return w == "\x06" && n == 20; },
+                                  "Ошибок при чтении: 1"},
+                      RunLossCase{"FileUpload", true,
+                                  [](const std::string& w, int) { return w.size() > 1000 && w[1] == 20; },
+                                  "Ошибок при записи: 1"}),
+    [](const ::testing::TestParamInfo<RunLossCase>& param) { return std::string(param.param.name); });
 
 TEST_F(DriversTest, WritingSendsEveryTableAndReadsTheDeviceInformationAgain) {
   transfer.loadFiles = false;

@@ -134,7 +134,7 @@ class YmodemReceiveTest : public ::testing::Test {
   TempFolder folder;
   std::string name;
 
-  int Receive(DeviceSender& device) {
+  TransferResult Receive(DeviceSender& device) {
     link.onWrite = [&device](const std::string& w) { device.OnWrite(w); };
     return YmodemReceive(session, folder / "in", name);
   }
