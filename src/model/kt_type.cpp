@@ -6,26 +6,9 @@
 #include "model/value_text.h"
 
 namespace quillon {
-namespace {
-
-// Takes the messages of a check that must show nothing.
-class QuietPrompt : public UserPrompt {
- public:
-  void ShowMessage(const std::string&) override {}
-  ModalResult ShowErrorAbortRetryIgnore(const std::string&) override { return ModalResult::Abort; }
-  ModalResult ShowErrorAbortRetry(const std::string&) override { return ModalResult::Abort; }
-  void ShowError(const std::string&) override {}
-  ModalResult ShowQuery(const std::string&) override { return ModalResult::Cancel; }
-  ModalResult ShowQueryAll(const std::string&) override { return ModalResult::Cancel; }
-  std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
-
-}  // namespace
 
 bool CheckQuietly(const std::function<bool()>& check) {
-  QuietPrompt quiet;
+  SilentPrompt quiet;
   ScopedPrompt scope(quiet);
   try {
     return check();

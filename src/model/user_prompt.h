@@ -44,6 +44,20 @@ class UserPrompt {
                                              const std::string& initial) = 0;
 };
 
+// Shows nothing and answers Cancel/Abort: for headless code and for checks that must stay quiet.
+class SilentPrompt final : public UserPrompt {
+ public:
+  void ShowMessage(const std::string&) override {}
+  ModalResult ShowErrorAbortRetryIgnore(const std::string&) override { return ModalResult::Abort; }
+  ModalResult ShowErrorAbortRetry(const std::string&) override { return ModalResult::Abort; }
+  void ShowError(const std::string&) override {}
+  ModalResult ShowQuery(const std::string&) override { return ModalResult::Cancel; }
+  ModalResult ShowQueryAll(const std::string&) override { return ModalResult::Cancel; }
+  std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
 // The prompt the model reports to (record setters, time and date values). Defaults to a prompt that
 // discards messages and answers Cancel/Abort, so headless code never blocks on a window.
 UserPrompt& CurrentPrompt();
