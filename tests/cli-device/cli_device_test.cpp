@@ -243,7 +243,7 @@ TEST_F(CliDeviceTest, AnEntryThatFailsKeepsALineAboveTheProgressLine) {
     ASSERT_EQ(cli->Finish(), 0) << cli->err;
   }
   Control("set-error 0:3");
-  auto cli = Cli({"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip"}, true);
+  auto cli = Cli({"write", folder / "a.qcf", "SYSPARAM", "--on-error", "skip", "--no-backup"}, true);
   EXPECT_EQ(cli->Finish(), 4);
   EXPECT_NE(cli->err.find("[1/1] системные параметры: "), std::string::npos) << cli->err;
   EXPECT_NE(cli->out.find("Ошибок при записи: 1"), std::string::npos) << cli->out;

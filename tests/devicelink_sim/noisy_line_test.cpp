@@ -4,8 +4,6 @@
 // repeats; QUILLON_SLOW_TESTS=1 runs the long sweeps as well.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,12 +14,15 @@
 
 #include "../devicelink/temp_folder.h"
 #include "child_process.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
 
 using test::ChildProcess;
+using test::SimControl;
 using test::TempFolder;
+using test::TestWav;
 namespace fs = std::filesystem;
 
 bool SlowTestsWanted() {
@@ -33,38 +34,6 @@ std::vector<int> Seeds(int first, int count) {
   std::vector<int> seeds;
   for (int i = 0; i < count; ++i) seeds.push_back(first + i);
   return seeds;
-}
-
-std::string Control(const std::string& socketPath, const std::string& command) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "no control";
-  }
-  const std::string line = command + "\n";
-  [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
-  std::string reply;
-  char c = 0;
-  while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
-  close(fd);
-  return reply;
-}
-
-// A mono 16-bit 8000 Hz WAV of n samples.
-std::string Wav(std::size_t samples) {
-  auto le = [](std::uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-  };
-  std::string data;
-  for (std::size_t i = 0; i < samples; ++i) data += le(static_cast<std::uint16_t>((i * 37) % 2000), 2);
-  return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
-         le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(static_cast<std::uint32_t>(data.size()), 4) +
-         data;
 }
 
 struct CliRun {
@@ -86,7 +55,7 @@ class NoisyLineTest : public ::testing::Test {
     pty = sim->FirstLine();
     ASSERT_FALSE(pty.empty());
   }
-  std::string Sim(const std::string& command) { return Control(folder / "control", command); }
+  std::string Sim(const std::string& command) { return SimControl(folder / "control", command); }
 
   CliRun Cli(const std::vector<std::string>& args, int limitMs = 20000) {
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -223,7 +192,7 @@ TEST_F(NoisyLineTest, ALostHeaderByteCostsOneRepetitionNotTheFile) {
 TEST_F(NoisyLineTest, ALostLastAckOfAnUploadIsASuccess) {
   StartSim({"--lose-last-ack"});
   const std::string settings = NewSettings("a.qcf");
-  folder.Write("a.messages/701/hello.wav", Wav(8000));
+  folder.Write("a.messages/701/hello.wav", TestWav(8000));
   ASSERT_EQ(Cli({"set", settings, "SUBST", "MsgBeforeXfer", "hello.wav"}).exit, 0);
   const CliRun run = Cli({"write", settings, "SUBST", "--files", "--no-backup", "--port", pty});
   EXPECT_EQ(run.exit, 0);

@@ -1,7 +1,5 @@
 // The drivers and the commands against rm72x-sim on a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QTimer>
@@ -21,45 +19,16 @@
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "schema/database.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
 
 using test::ChildProcess;
 using test::ScriptedPrompt;
+using test::SimControl;
 using test::TempFolder;
-
-std::string Control(const std::string& socketPath, const std::string& command) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "no control";
-  }
-  const std::string line = command + "\n";
-  [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
-  std::string reply;
-  char c = 0;
-  while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
-  close(fd);
-  return reply;
-}
-
-// A mono 16-bit 8000 Hz WAV of n samples.
-std::string Wav(std::size_t samples) {
-  auto le = [](std::uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-  };
-  std::string data;
-  for (std::size_t i = 0; i < samples; ++i) data += le(static_cast<std::uint16_t>((i * 37) % 2000), 2);
-  return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
-         le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(static_cast<std::uint32_t>(data.size()), 4) +
-         data;
-}
+using test::TestWav;
 
 class SimLinkTest : public ::testing::Test {
  protected:
@@ -87,7 +56,7 @@ class SimLinkTest : public ::testing::Test {
     return quillon::Connect(session, locator, "5827", *db->deviceInfo,
                             [&](const std::string& payload) { db->deviceInfo->ParseDeviceLine(payload); });
   }
-  std::string Sim(const std::string& command) { return Control(folder / "control", command); }
+  std::string Sim(const std::string& command) { return SimControl(folder / "control", command); }
   SettingsTransfer Transfer(Database& database, bool files) {
     SettingsTransfer transfer(session);
     for (KT_TABLE* leaf : database.LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
@@ -133,7 +102,7 @@ TEST_F(SimLinkTest, VoiceFilesTravelBothWaysThroughDamagedTransfers) {
   SettingsTransfer writing = Transfer(*db, true);
   writing.transferList = {{table->GetDescription(), table}};
   field.SetValue("hello.wav");
-  folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", Wav(8000));
+  folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", TestWav(8000));
   EXPECT_EQ(writing.WriteSettings(*db->deviceInfo), 1);
   EXPECT_NE(Sim("get " + table->GetValue()).find("hello.ktm"), std::string::npos);
 
@@ -186,7 +155,7 @@ TEST_P(SimFaultTest, EndsWithItsOutcome) {
   } else {
     KT_RECORD& field = *FileRecords(*table).front();
     field.SetValue("hello.wav");
-    folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", Wav(30000));
+    folder.Write("msgs/" + table->GetValue() + field.Code() + "/hello.wav", TestWav(30000));
     if (c.operation == std::string("stop")) QTimer::singleShot(1500, [&] { session.RequestStop(); });
     EXPECT_LT(transfer.WriteSettings(*db->deviceInfo), 1);
   }
