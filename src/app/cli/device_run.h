@@ -96,6 +96,7 @@ class DeviceRun {
   DeviceRun& operator=(const DeviceRun&) = delete;
 
   // Opens the port and logs in; reads the device information into the database. Messages were shown.
+  // The database reports through this run's prompt from then on.
   bool Connect(const DeviceOptions& options, const Database& database);
 
   // What Ctrl-C does; by default it is the Stop button. The third Ctrl-C ends the program whatever this
@@ -119,7 +120,6 @@ class DeviceRun {
 
  private:
   DevicePrompt prompt_;
-  ScopedPrompt scopedPrompt_;
   AudioVoiceConverter converter_;
   StopOnInterrupt stop_;
   std::filesystem::path tempFolder_;
