@@ -25,7 +25,7 @@ ConsoleSession::~ConsoleSession() {
 }
 
 UserPrompt& ConsoleSession::Prompt() const {
-  return prompt_ ? *prompt_ : CurrentPrompt();
+  return prompt_ ? *prompt_ : NoPrompt();
 }
 
 TransferReport& ConsoleSession::Report() const {

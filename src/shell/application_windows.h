@@ -1,6 +1,6 @@
 #pragma once
-// Every window of the program, created once at start in a fixed order, with the GUI user prompt
-// installed for the core while they live.
+// Every window of the program, created once at start in a fixed order. The GUI user prompt is lent to
+// the main window (and so to its database) and to the transfer window's session while they live.
 
 #include <memory>
 
@@ -16,6 +16,7 @@ namespace quillon {
 class ApplicationWindows {
  public:
   explicit ApplicationWindows(ShellEnvironment environment, DeviceOptions deviceOptions = {});
+  ~ApplicationWindows();
   ApplicationWindows(const ApplicationWindows&) = delete;
   ApplicationWindows& operator=(const ApplicationWindows&) = delete;
 
@@ -23,13 +24,13 @@ class ApplicationWindows {
   DialogBoxes& Dialogs() { return dialogs_; }
   DeviceWindows& Devices() { return devices_; }
   BackupCommands& Backups() { return *backups_; }
+  UserPrompt& Prompt() { return prompt_; }
 
  private:
   std::unique_ptr<Tfrm_main> mainWindow_;
   DialogBoxes dialogs_;
   DeviceWindows devices_;  // destroyed before the main window, whose children its windows are
   GuiPrompt prompt_;
-  ScopedPrompt scopedPrompt_;
   std::unique_ptr<BackupCommands> backups_;  // refers to the main window and the transfer window
 };
 

@@ -230,7 +230,7 @@ int Tfrm_read::ShowFirmwareUpload() {
   if (path.isEmpty()) return QDialog::Rejected;
   FirmwarePath = path.toStdString();
   if (!QFileInfo(path).isFile()) {
-    CurrentPrompt().ShowError("Файл не найден.");
+    session_->Prompt().ShowError("Файл не найден.");
     return QDialog::Rejected;
   }
   TransferMode = tmFirmware;

@@ -132,7 +132,7 @@ void Tfrm_read::LogSaveClicked() {
   const QString path =
       chooseSaveFile(QStringLiteral("Записать лог в файл"), QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
   if (path.isEmpty()) return;
-  if (!SaveLog(path)) CurrentPrompt().ShowError("Не удалось записать файл " + path.toStdString());
+  if (!SaveLog(path)) session_->Prompt().ShowError("Не удалось записать файл " + path.toStdString());
 }
 
 bool Tfrm_read::SaveLog(const QString& path) {

@@ -20,7 +20,7 @@ void Tfrm_read::ReadClicked() {
   try {
     read = transfer_.ReadSettings();
   } catch (const std::exception& error) {
-    CurrentPrompt().ShowError(error.what());
+    session_->Prompt().ShowError(error.what());
     read = 0;
   }
   SetUiState(read == 0 ? usReady : read == entries ? usReadDone : usPartial);
@@ -43,7 +43,7 @@ void Tfrm_read::WriteClicked() {
     rowOffset_ = stepRows_;
     written = transfer_.WriteSettings(*deviceInfo, onDeviceInfo);
   } catch (const std::exception& error) {
-    CurrentPrompt().ShowError(error.what());
+    session_->Prompt().ShowError(error.what());
     written = 0;
   }
   SetUiState(written == entries ? usWriteDone : usReady);

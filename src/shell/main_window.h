@@ -35,6 +35,7 @@ class EditorPageSet;
 class FileDialogs;
 class KT_TABLE;
 class Tfrm_read;
+class UserPrompt;
 struct DialogBoxes;
 struct LoadReport;
 struct TransferEntry;
@@ -97,6 +98,11 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void StateImageChanged(KT_TABLE& table) override;
   void CaptionChanged(KT_TABLE& table) override;
   void RootModified(KT_TABLE& root) override;
+
+  // Where the window and its database show messages and ask (nothing lent: nowhere, every question
+  // answered Cancel). The program lends its dialog boxes, tests a scripted prompt; it must outlive its use.
+  void SetPrompt(UserPrompt* prompt);
+  UserPrompt& Prompt() const;
 
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
@@ -223,6 +229,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
   DeviceWindows* devices_ = nullptr;
+  UserPrompt* prompt_ = nullptr;
   ShellEnvironment environment_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   DesktopMemory memory_;

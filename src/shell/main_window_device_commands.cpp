@@ -93,8 +93,8 @@ void Tfrm_main::TransferMarkedTables(bool read) {
   };
   if (QTreeWidgetItem* rootItem = ItemOf(*database_->root)) fillMarkList(rootItem, list);
   if (list.empty()) {
-    CurrentPrompt().ShowMessage(read ? "Выберите объекты для чтения в панели слева."
-                                     : "Выберите объекты для записи в панели слева.");
+    Prompt().ShowMessage(read ? "Выберите объекты для чтения в панели слева."
+                              : "Выберите объекты для записи в панели слева.");
     showPageAgain();
     return;
   }
