@@ -51,8 +51,10 @@ void ExpectSharp(const QIcon& icon, const QString& name) {
   EXPECT_EQ(twice.devicePixelRatio(), 2.0);
   const QImage image = twice.toImage();
   EXPECT_LE(LargestDifference(image, RenderedSource(name, QSize(32, 32))), 2);
+  // At a ratio of 1 the icon is the PNG made for the 16-px grid (stored premultiplied: off by one at most).
   const QImage once = icon.pixmap(QSize(16, 16), 1.0).toImage();
   ASSERT_EQ(once.size(), QSize(16, 16));
+  EXPECT_LE(LargestDifference(once, QImage(QStringLiteral(":/pictures/%1.png").arg(name))), 1);
   for (Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
     EXPECT_GT(LargestDifference(image, once.scaled(32, 32, Qt::IgnoreAspectRatio, mode)), 64) << mode;
   }
