@@ -62,6 +62,8 @@ class ConsoleSession {
   // The line has shown an error in this connection: a reply or a block damaged or missing. The settings
   // drivers then verify what they read and write, as the console itself carries no checksum.
   bool lineErrorSeen = false;
+  // Which file and why, after a file transfer ended with trConvertFailed, trWriteFailed or trBadFileName.
+  FileFault fileFault;
 
   // The Stop button: safe to call from any event handler during a wait, and from a signal-driven
   // notifier; it wakes the pump so the running wait ends at once.
