@@ -119,7 +119,7 @@ CommandReply ConsoleSession::WaitForReply() {
     reply.deviceError = parsed.code;
     lastDeviceError_ = parsed.code;
     reply.payload = std::move(parsed.payload);
-    return parsed.code == 0 ? trOk : DeviceErrorResult(parsed.code);
+    return parsed.Result();
   });
   return reply;
 }

@@ -93,6 +93,8 @@ class ConsoleSession {
   // The number of the last "ERR n" WaitForReply took (0 after "OK"): the message of an unknown device
   // error names it.
   int LastDeviceError() const { return lastDeviceError_; }
+  // The same for a reply taken outside WaitForReply (one that came in place of a transfer's last byte).
+  void NoteDeviceError(int number) { lastDeviceError_ = number; }
   // Waits (timeoutMs, stop flag reset) until one of the texts occurs in the received text; tests them
   // in the given order after each arrival. Sets found to the index of the text found.
   TransferResult WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found = nullptr);

@@ -82,8 +82,9 @@ TransferResult CmdUl(ConsoleSession& session, const std::string& fieldAddress, c
   if (sent == trCancelled || sent == trLineLost) return sent;
   // The closing ACK was lost but the device answered: its answer is the upload's result.
   if (!earlyReply.empty()) {
-    const int number = ParseReply(earlyReply).code;
-    return number == 0 ? trOk : DeviceErrorResult(number);
+    const ParsedReply reply = ParseReply(earlyReply);
+    session.NoteDeviceError(reply.code);
+    return reply.Result();
   }
   return ReplyAfterTransfer(session, sent);
 }
