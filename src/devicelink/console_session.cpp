@@ -218,6 +218,7 @@ DialogOutcome ConsoleSession::LoginWithDialogs() {
   for (int attempt = 0; attempt < 3 && result == trTimeout; ++attempt) result = Login(password);
   switch (result) {
     case trOk:
+      ++succeededSteps;
       return DialogOutcome::doDone;
     case trLineLost:
       Prompt().ShowError(LineLostText());

@@ -64,6 +64,10 @@ class ConsoleSession {
   bool lineErrorSeen = false;
   // Which file and why, after a file transfer ended with trConvertFailed, trWriteFailed or trBadFileName.
   FileFault fileFault;
+  // Steps that asked the user nothing more and succeeded (a wrapped command, a login), counted over the
+  // session's life: an answer given for the user (the command line's retries) tells by it whether the
+  // failing step is the one it answered before.
+  int succeededSteps = 0;
 
   // The Stop button: safe to call from any event handler during a wait, and from a signal-driven
   // notifier; it wakes the pump so the running wait ends at once.

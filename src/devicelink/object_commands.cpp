@@ -78,7 +78,10 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
       break;
     }
   }
-  if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
+  if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) {
+    ++session.succeededSteps;
+    return DialogOutcome::doDone;
+  }
   if (code == trLineLost) {
     session.Prompt().ShowError(session.LineLostText());
     return DialogOutcome::doLineLost;
