@@ -4,10 +4,13 @@
 // (c) reading all tables from the paced simulator, against the time the bytes on the line alone need
 //     (target within 10 %);
 // (d) the verified mode's cost on a read and a write of all tables (about twice the line time for a
-//     read, one more read for a write).
+//     read, one more read for a write);
+// (e) a read of all tables during which the device is switched off and its USB adapter vanishes: CPU
+//     used from the loss to the end of the read (target under 0.1 s) and the time to end (under 2 s).
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "schema/database.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
@@ -52,6 +56,7 @@ class CountingPort final : public SerialPort {
     inner.SetDataArrivedHandler(std::move(handler));
   }
   std::string LastError() const override { return inner.LastError(); }
+  bool LineLost() const override { return inner.LineLost(); }
 };
 
 // Copies the file as it is: the benchmark measures the line, not the audio conversion.
@@ -163,6 +168,29 @@ void Verified() {
       writeVerified - write, bench.session.lineErrorSeen ? " [the line erred]" : "");
 }
 
+void LostLine(const std::filesystem::path& temp) {
+  const std::string control = (temp / "control").string();
+  Bench bench({"--line-rate", "38400", "--usb-replug", "--control", control});
+  SettingsTransfer transfer(bench.session);
+  for (KT_TABLE* leaf : bench.db->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
+  transfer.loadFiles = false;
+  double cpuAtLoss = 0;
+  Clock::time_point lostAt;
+  QTimer::singleShot(1000, [&] {
+    cpuAtLoss = CpuSeconds();
+    lostAt = Clock::now();
+    test::SimControl(control, "power-cycle 5000");
+  });
+  const int ok = transfer.ReadSettings();
+  const double cpu = CpuSeconds() - cpuAtLoss;
+  const double ended = Seconds(lostAt);
+  const bool lost = bench.session.LineLost();
+  std::printf(
+      "devicelink line lost during a read (%d/%zu tables read): ended %.3f s after the loss, %.1f ms CPU "
+      "(targets < 2 s, < 100 ms)%s\n",
+      ok, transfer.transferList.size(), ended, cpu * 1000.0, lost ? "" : " [the line was not seen lost]");
+}
+
 }  // namespace
 }  // namespace quillon
 
@@ -176,6 +204,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "wait") quillon::SilentWait();
   if (only.empty() || only == "read") quillon::ReadAll();
   if (only.empty() || only == "verified") quillon::Verified();
+  if (only.empty() || only == "lost") quillon::LostLine(temp);
   std::filesystem::remove_all(temp);
   return 0;
 }

@@ -246,7 +246,8 @@ const char* const kCommonHelp =
     "                          the answer to an error dialog (default abort; retry gives up after 3\n"
     "                          retries in a row of the same step)\n"
     "  --quiet, -q             no progress on stderr, only messages\n"
-    "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed.\n"
+    "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed,\n"
+    "and within 2 s when the line to the device is lost (\"Связь с устройством потеряна\"; nothing retried).\n"
     "The USB adapter is the serial port whose serial number starts with \"OR\" and whose USB product is\n"
     "\"RM72xUSB\"; the file named by QUILLON_USB_ADAPTER_FILE (serial=..., product=..., port=...), which\n"
     "the simulator writes, stands for it in tests and with the demo device.\n";
