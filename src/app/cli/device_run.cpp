@@ -9,6 +9,7 @@
 #include "app/cli/stderr_prompt.h"
 #include "devicelink/connection.h"
 #include "model/device_configuration.h"
+#include "platform/settings_store.h"
 #include "schema/settings_file.h"
 
 namespace quillon::cli {
@@ -98,11 +99,14 @@ std::optional<std::string> DevicePrompt::AskText(const std::string& caption, con
 }
 
 ModalResult DevicePrompt::RetryOrAbort() {
-  if (onError_ == "retry" && retries_ < kMaxRetriesInARow) {
-    ++retries_;
-    return ModalResult::Retry;
-  }
-  return ModalResult::Abort;
+  if (onError_ != "retry") return ModalResult::Abort;
+  // A step succeeded since the last retry: this failure is another step's.
+  const int succeeded = succeededSteps_ ? *succeededSteps_ : 0;
+  if (succeeded != succeededAtLastRetry_) retriesInARow_ = 0;
+  succeededAtLastRetry_ = succeeded;
+  if (retriesInARow_ >= kMaxRetriesInARow) return ModalResult::Abort;
+  ++retriesInARow_;
+  return ModalResult::Retry;
 }
 
 void StderrReport::SetStatusText(int panel, const std::string& text) {
@@ -147,8 +151,8 @@ void StderrReport::SetProgramProgress(int) {}
 
 DeviceRun::DeviceRun(const DeviceOptions& options)
     : progress(ProgressLine::ForStderr(options.quiet)),
-      ports(DefaultConfiguration().ConfigID, 3, options.port),
-      prompt_(options.onError, progress),
+      ports(DefaultConfiguration().ConfigID, StoredComPort(), options.port),
+      prompt_(options.onError, progress, &session.succeededSteps),
       stop_([this] {
         // A Stop between two exchanges is forgotten by design; the third Ctrl-C ends the program.
         if (stop_.Interrupts() >= 3) std::_Exit(130);
@@ -176,7 +180,7 @@ DeviceRun::~DeviceRun() {
 bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) {
   // From here on the database's refused values are reported like the rest of the run.
   database.SetPrompt(&prompt_);
-  DevicePortLocator locator(database.configuration.ConfigID, 3, options.port);
+  DevicePortLocator locator(database.configuration.ConfigID, StoredComPort(), options.port);
   std::string password = options.password.value_or("");
   if (!options.password) {
     if (KT_RECORD* record = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr) {
@@ -240,10 +244,12 @@ std::unique_ptr<Database> FileOrUntitledDatabase(const std::string& command, con
 
 const char* const kCommonHelp =
     "Options:\n"
-    "  --port PATH             the device's serial port (default: the device's USB adapter)\n"
+    "  --port PATH             the device's serial port (default: the device's USB adapter, or for a\n"
+    "                          COM configuration the port stored as \"ComPort\" by the desktop program)\n"
     "  --password TEXT         console password (default: the settings file's, or the default one)\n"
     "  --on-error abort|retry|skip\n"
-    "                          the answer to an error dialog (default abort; retry gives up after 3)\n"
+    "                          the answer to an error dialog (default abort; retry gives up after 3\n"
+    "                          retries in a row of the same step)\n"
     "  --quiet, -q             no progress on stderr, only messages\n"
     "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed,\n"
     "and within 2 s when the line to the device is lost (\"Связь с устройством потеряна\"; nothing retried).\n"
