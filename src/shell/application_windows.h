@@ -10,6 +10,7 @@
 #include "shell/dialog_boxes.h"
 #include "shell/gui_prompt.h"
 #include "shell/main_window.h"
+#include "shell/trace_commands.h"
 
 namespace quillon {
 
@@ -23,6 +24,7 @@ class ApplicationWindows {
   DialogBoxes& Dialogs() { return dialogs_; }
   DeviceWindows& Devices() { return devices_; }
   BackupCommands& Backups() { return *backups_; }
+  TraceCommands& Traces() { return *traces_; }
 
  private:
   std::unique_ptr<Tfrm_main> mainWindow_;
@@ -31,6 +33,7 @@ class ApplicationWindows {
   GuiPrompt prompt_;
   ScopedPrompt scopedPrompt_;
   std::unique_ptr<BackupCommands> backups_;  // refers to the main window and the transfer window
+  std::unique_ptr<TraceCommands> traces_;    // gives the device windows' line its sink
 };
 
 }  // namespace quillon
