@@ -48,12 +48,22 @@ std::u32string TypedChars(const QKeyEvent& event) {
 
 // Typed characters would pick an entry by its first letters; only the keys that move through the list,
 // open it or leave the control reach it.
+// Some styles open the list over the whole screen and ignore the visible-item limit; a list popup
+// honours it.
+void UseListPopup(QComboBox* combo) {
+  if (combo->property("quillonListPopup").toBool()) return;
+  combo->setProperty("quillonListPopup", true);
+  combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
 class ListOnlyFilter : public QObject {
  public:
   using QObject::QObject;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A style sheet makes the box build its list at once; the hidden pages' boxes wait until shown.
+    if (event->type() == QEvent::Show) UseListPopup(static_cast<QComboBox*>(watched));
     if (event->type() == QEvent::Wheel) return true;  // no accidental changes while scrolling the page
     if (event->type() != QEvent::KeyPress) return false;
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -83,10 +93,9 @@ void MakeListOnly(QComboBox* combo) {
   if (combo->property("quillonListOnly").toBool()) return;
   combo->setProperty("quillonListOnly", true);
   combo->installEventFilter(new ListOnlyFilter(combo));
-  // Some styles open the list over the whole screen and ignore the visible-item limit; a list popup
-  // honours it.
   combo->setMaxVisibleItems(kMaxDropDownRows);
-  combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // Boxes made while their window is on screen (a test's, a row added to a shown page) are few.
+  if (combo->window()->isVisible()) UseListPopup(combo);
 }
 
 // ---- FieldBinding

@@ -187,12 +187,12 @@ void BackupCommands::Restore() {
   list.clear();
   for (KT_TABLE* leaf : backup->LeafTables()) list.push_back({leaf->GetDescription(), leaf});
   // A backup holds no voice files: the device's own stay as they are.
-  const bool files = window.cb_isLoadMsg->isChecked();
-  window.cb_isLoadMsg->setChecked(false);
+  const bool files = window.LoadFiles();
+  window.SetLoadFiles(false);
   step_->forceNext = true;
   window.ShowWrite();
   step_->forceNext = false;
-  window.cb_isLoadMsg->setChecked(files);
+  window.SetLoadFiles(files);
   list.clear();
 }
 

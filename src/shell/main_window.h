@@ -13,6 +13,7 @@
 #include "model/device_configuration.h"
 #include "model/tree_observer.h"
 #include "shell/desktop_memory.h"
+#include "shell/pictures.h"
 #include "shell/shell_environment.h"
 #include "shell/shell_state.h"
 
@@ -230,6 +231,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   std::unique_ptr<EditorPageSet> editorPages_;
   std::unique_ptr<Database> database_;
   std::unordered_map<const KT_TABLE*, QTreeWidgetItem*> items_;
+  pictures::StateIcons stateIcons_;
   KT_TABLE* shownTable_ = nullptr;  // the table whose page is on show
   bool startupDone_ = false;
 };

@@ -37,7 +37,7 @@ QTreeWidgetItem* Tfrm_main::MakeTreeItem(KT_TABLE& table, QTreeWidgetItem* paren
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(kt_treeview);
   SetItemCaption(*item, table);
   item->setData(0, kTableRole, QVariant::fromValue(static_cast<void*>(&table)));
-  item->setIcon(0, pictures::StateImage(table.State()));
+  item->setIcon(0, stateIcons_(table.State()));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   items_[&table] = item;
   return item;
@@ -104,7 +104,7 @@ void Tfrm_main::CurrentItemChanged(QTreeWidgetItem* current) {
 }
 
 void Tfrm_main::StateImageChanged(KT_TABLE& table) {
-  if (QTreeWidgetItem* item = ItemOf(table)) item->setIcon(0, pictures::StateImage(table.State()));
+  if (QTreeWidgetItem* item = ItemOf(table)) item->setIcon(0, stateIcons_(table.State()));
 }
 
 void Tfrm_main::CaptionChanged(KT_TABLE& table) {

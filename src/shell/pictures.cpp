@@ -1,6 +1,16 @@
 #include "shell/pictures.h"
 
 namespace quillon::pictures {
+namespace {
+
+QIcon VectorIcon(const char* name) {
+  const QString base = QStringLiteral(":/pictures/") + QLatin1String(name);
+  QIcon icon(base + QStringLiteral(".svg"));
+  icon.addFile(base + QStringLiteral(".png"), QSize(16, 16));
+  return icon;
+}
+
+}  // namespace
 
 QIcon ApplicationIcon() {
   QIcon icon;
@@ -12,34 +22,27 @@ QIcon ApplicationIcon() {
 QIcon Tool(ToolGlyph glyph) {
   switch (glyph) {
     case ToolGlyph::New:
-      return QIcon(QStringLiteral(":/pictures/tool_new.png"));
+      return VectorIcon("tool_new");
     case ToolGlyph::Open:
-      return QIcon(QStringLiteral(":/pictures/tool_open.png"));
+      return VectorIcon("tool_open");
     case ToolGlyph::Save:
-      return QIcon(QStringLiteral(":/pictures/tool_save.png"));
+      return VectorIcon("tool_save");
     case ToolGlyph::Connect:
-      return QIcon(QStringLiteral(":/pictures/tool_connect.png"));
+      return VectorIcon("tool_connect");
     case ToolGlyph::Read:
-      return QIcon(QStringLiteral(":/pictures/tool_read.png"));
+      return VectorIcon("tool_read");
     case ToolGlyph::Write:
-      return QIcon(QStringLiteral(":/pictures/tool_write.png"));
+      return VectorIcon("tool_write");
   }
   return {};
 }
 
-QPixmap StateImage(int state) {
-  switch (state) {
-    case 1:
-      return QPixmap(QStringLiteral(":/pictures/state_unmarked.png"));
-    case 2:
-      return QPixmap(QStringLiteral(":/pictures/state_marked.png"));
-    case 3:
-      return QPixmap(QStringLiteral(":/pictures/state_mixed.png"));
-    case 4:
-      return QPixmap(QStringLiteral(":/pictures/state_modified.png"));
-    default:
-      return {};
-  }
+StateIcons::StateIcons()
+    : icons_{QIcon(), VectorIcon("state_unmarked"), VectorIcon("state_marked"), VectorIcon("state_mixed"),
+             VectorIcon("state_modified")} {}
+
+const QIcon& StateIcons::operator()(int state) const {
+  return state > 0 && state < static_cast<int>(icons_.size()) ? icons_[state] : icons_[0];
 }
 
 QPixmap Background() {

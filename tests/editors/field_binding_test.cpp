@@ -254,11 +254,14 @@ TEST_F(BindingTest, ListBoxMovesAndOpensFromTheKeyboardButIgnoresTypedCharacters
   }
 }
 
-TEST_F(BindingTest, DropDownListShowsAtMostTwentyRows) {
-  auto* combo = new QComboBox(&window);
+QComboBox* FortyMenus(QWidget& parent) {
+  auto* combo = new QComboBox(&parent);
   for (int i = 1; i <= 40; ++i) combo->addItem(QStringLiteral("Меню %1").arg(i));
-  window.layout()->addWidget(combo);
-  MakeListOnly(combo);
+  parent.layout()->addWidget(combo);
+  return combo;
+}
+
+void ExpectAtMostTwentyRowsOpen(QComboBox* combo) {
   combo->showPopup();
   QAbstractItemView* list = combo->view();
   ASSERT_TRUE(list->isVisible());
@@ -268,6 +271,28 @@ TEST_F(BindingTest, DropDownListShowsAtMostTwentyRows) {
   EXPECT_EQ(combo->maxVisibleItems(), kMaxDropDownRows);
   EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
   combo->hidePopup();
+}
+
+TEST_F(BindingTest, DropDownListShowsAtMostTwentyRows) {
+  QComboBox* combo = FortyMenus(window);
+  MakeListOnly(combo);
+  ExpectAtMostTwentyRowsOpen(combo);
+}
+
+// The pages' boxes are made list-only before the main window is first shown, on pages that stay
+// hidden until a table needs them.
+TEST_F(BindingTest, DropDownOfABoxMadeOnAHiddenPageShowsAtMostTwentyRows) {
+  QWidget other;
+  auto* column = new QVBoxLayout(&other);
+  auto* page = new QWidget(&other);
+  column->addWidget(page);
+  new QVBoxLayout(page);
+  page->hide();
+  QComboBox* combo = FortyMenus(*page);
+  MakeListOnly(combo);
+  ASSERT_TRUE(testing::ShowActive(other));
+  page->show();
+  ExpectAtMostTwentyRowsOpen(combo);
 }
 
 TEST_F(BindingTest, RadioGroupAndCheckBoxStoreTheirNumbers) {

@@ -98,13 +98,14 @@ class YesToQuestions {
 QStringList WriteMarked(BackupProgram& program) {
   QStringList rows;
   Scenario scenario;
-  scenario.When([&] { return program.transfer().isVisible(); }, [&] { Click(program.transfer().bt_Write); })
-      .When([&] { return program.transfer().UiState == Tfrm_read::usWriteDone; },
+  scenario.When([&] { return program.transfer().isVisible(); }, [&] { Click(Button(program.transfer(), "bt_Write")); })
+      .When([&] { return program.transfer().UiState() == Tfrm_read::usWriteDone; },
             [&] {
               Tfrm_read& t = program.transfer();
-              for (int r = 0; r < t.grd->rowCount(); ++r)
-                rows << t.grd->item(r, 1)->text() + "=" + t.grd->item(r, 2)->text();
-              Click(t.bt_Ready);
+              const QTableWidget* grid = Widget<QTableWidget>(t, "grd");
+              for (int r = 0; r < grid->rowCount(); ++r)
+                rows << grid->item(r, 1)->text() + "=" + grid->item(r, 2)->text();
+              Click(Button(t, "bt_Ready"));
             });
   program.main().bt_Write->click();
   EXPECT_TRUE(scenario.Done());
@@ -206,10 +207,10 @@ TEST(BackupWindows, RestoreListsTheDeviceBackupsAndWritesTheChosenOneAfterABacku
               }
               Click(window.bt_Restore);  // the newest, selected first
             })
-      .When([&] { return program.transfer().isVisible() && program.transfer().bt_Write->isEnabled(); },
-            [&] { Click(program.transfer().bt_Write); })
-      .When([&] { return program.transfer().UiState == Tfrm_read::usWriteDone; },
-            [&] { Click(program.transfer().bt_Ready); });
+      .When([&] { return program.transfer().isVisible() && Button(program.transfer(), "bt_Write")->isEnabled(); },
+            [&] { Click(Button(program.transfer(), "bt_Write")); })
+      .When([&] { return program.transfer().UiState() == Tfrm_read::usWriteDone; },
+            [&] { Click(Button(program.transfer(), "bt_Ready")); });
   program.backups().mn_Restore->trigger();
   ASSERT_TRUE(scenario.Done());
   EXPECT_EQ(shown, (QStringList{"03.01.2026 10:00:00 2400117", "02.01.2026 10:00:00 2400117"}));

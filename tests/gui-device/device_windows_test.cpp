@@ -44,31 +44,34 @@ TEST(DiagnosticsWindow, StreamsFiltersAndSavesTheLog) {
   Scenario scenario;
   scenario
       .Then([&] {
-        EXPECT_EQ(w.PortBoxes.size(), 6u);
-        EXPECT_EQ(w.PortBoxes[1]->text(), QStringLiteral("Порт 2"));
-        w.PortBoxes[1]->setChecked(false);
-        Click(w.bt_LogStart);
+        const std::vector<QCheckBox*> boxes = PortBoxes(w);
+        ASSERT_EQ(boxes.size(), 6u);
+        EXPECT_EQ(boxes[1]->text(), QStringLiteral("Порт 2"));
+        boxes[1]->setChecked(false);
+        Click(Button(w, "bt_LogStart"));
       })
-      .When([&] { return w.grd_Log->rowCount() >= 20; }, [&] { Click(w.bt_LogPause); })
-      .When([&] { return w.bt_LogStart->isEnabled(); },
+      .When([&] { return Widget<QTableWidget>(w, "grd_Log")->rowCount() >= 20; },
+            [&] { Click(Button(w, "bt_LogPause")); })
+      .When([&] { return Button(w, "bt_LogStart")->isEnabled(); },
             [&] {
-              w.bt_LogSave->click();
-              Click(w.bt_LogClose);
+              Button(w, "bt_LogSave")->click();
+              Click(Button(w, "bt_LogClose"));
             });
   EXPECT_EQ(w.ShowDiagnostics(), QDialog::Accepted);
   ASSERT_TRUE(scenario.Done());
   EXPECT_TRUE(sim.prompt.shown.empty());
 
+  QTableWidget* log = Widget<QTableWidget>(w, "grd_Log");
   std::string expected;
-  for (int row = 0; row < w.grd_Log->rowCount(); ++row) {
-    EXPECT_NE(Cell(w.grd_Log, row, 0), QStringLiteral("2"));
-    expected += FormatLogFileLine(Cell(w.grd_Log, row, 0).toStdString(), Cell(w.grd_Log, row, 1).toStdString(),
-                                  Cell(w.grd_Log, row, 2).toStdString(), Cell(w.grd_Log, row, 3).toStdString());
+  for (int row = 0; row < log->rowCount(); ++row) {
+    EXPECT_NE(Cell(log, row, 0), QStringLiteral("2"));
+    expected += FormatLogFileLine(Cell(log, row, 0).toStdString(), Cell(log, row, 1).toStdString(),
+                                  Cell(log, row, 2).toStdString(), Cell(log, row, 3).toStdString());
   }
   QFile saved(logFile);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll().toStdString(), expected);
-  EXPECT_EQ(Cell(w.grd_Log, 0, 2).size(), 17);
+  EXPECT_EQ(Cell(log, 0, 2).size(), 17);
 }
 
 TEST(FirmwareWindow, UploadsThroughTheLoaderAfterThePowerCycle) {
@@ -79,11 +82,12 @@ TEST(FirmwareWindow, UploadsThroughTheLoaderAfterThePowerCycle) {
   const QString image = WriteFirmwareImage(folder.path(), QByteArray(5000, 'F'));
   w.chooseOpenFile = [&](const QString&, const QString&) { return image; };
   Scenario scenario;
-  scenario.When([&] { return w.bt_ULProgramNext->isEnabled(); }, [&] { Click(w.bt_ULProgramNext); });
+  scenario.When([&] { return Button(w, "bt_ULProgramNext")->isEnabled(); },
+                [&] { Click(Button(w, "bt_ULProgramNext")); });
   EXPECT_EQ(w.ShowFirmwareUpload(), QDialog::Accepted);
   EXPECT_EQ(sim.prompt.shown,
             std::vector<std::string>{"message: Прошивка загружена успешно. Устройство перезапущено."});
-  EXPECT_EQ(w.pb_ULProgram->value(), 100);
+  EXPECT_EQ(Widget<QProgressBar>(w, "pb_ULProgram")->value(), 100);
   EXPECT_FALSE(sim.port.IsOpen());
 }
 
@@ -97,12 +101,12 @@ TEST(FirmwareWindow, SilentLoaderIsCancelled) {
   QElapsedTimer sinceNext;
   Scenario scenario;
   scenario
-      .When([&] { return w.bt_ULProgramNext->isEnabled(); },
+      .When([&] { return Button(w, "bt_ULProgramNext")->isEnabled(); },
             [&] {
               sinceNext.start();
-              Click(w.bt_ULProgramNext);
+              Click(Button(w, "bt_ULProgramNext"));
             })
-      .When([&] { return sinceNext.elapsed() > 5000; }, [&] { Click(w.bt_ULProgramCancel); });
+      .When([&] { return sinceNext.elapsed() > 5000; }, [&] { Click(Button(w, "bt_ULProgramCancel")); });
   EXPECT_EQ(w.ShowFirmwareUpload(), QDialog::Accepted);
   EXPECT_EQ(sim.prompt.shown, std::vector<std::string>{"message: Загрузка отменена."});
 }
@@ -117,12 +121,14 @@ TEST(FullResetWindow, FollowsTheLoaderToTheEnd) {
   };
   bool cancelDisabled = false;
   Scenario scenario;
-  scenario.When([&] { return w.bt_ULProgramNext->isEnabled(); }, [&] { Click(w.bt_ULProgramNext); })
-      .When([&] { return w.pb_ULProgram->isVisible(); }, [&] { cancelDisabled = !w.bt_ULProgramCancel->isEnabled(); });
+  scenario
+      .When([&] { return Button(w, "bt_ULProgramNext")->isEnabled(); }, [&] { Click(Button(w, "bt_ULProgramNext")); })
+      .When([&] { return Widget<QProgressBar>(w, "pb_ULProgram")->isVisible(); },
+            [&] { cancelDisabled = !Button(w, "bt_ULProgramCancel")->isEnabled(); });
   EXPECT_EQ(w.ShowFullReset(), QDialog::Accepted);
   EXPECT_EQ(sim.prompt.shown, std::vector<std::string>{"message: Настройки сброшены."});
   EXPECT_TRUE(cancelDisabled);
-  EXPECT_EQ(w.pb_ULProgram->value(), 100);
+  EXPECT_EQ(Widget<QProgressBar>(w, "pb_ULProgram")->value(), 100);
 }
 
 struct ReadCase {
@@ -150,14 +156,14 @@ TEST(TransferWindow, ReadsThreeTablesWithTheSecondSkippedOrAll) {
     scenario
         .Then([&] {
           EXPECT_EQ(w.windowTitle(), QStringLiteral("Чтение настроек из устройства"));
-          EXPECT_EQ(w.sb1Panels[2]->text(), QStringLiteral("0/3"));
-          Click(w.bt_Read);
+          EXPECT_EQ(Widget<QLabel>(w, "sb1_2")->text(), QStringLiteral("0/3"));
+          Click(Button(w, "bt_Read"));
         })
-        .When([&] { return w.UiState != Tfrm_read::usBusy && w.UiState != Tfrm_read::usReady; },
+        .When([&] { return w.UiState() != Tfrm_read::usBusy && w.UiState() != Tfrm_read::usReady; },
               [&] {
-                for (int r = 0; r < 3; ++r) statuses.push_back(Cell(w.grd, r, 2));
-                readyOffered = w.bt_Ready->isVisible();
-                Click(readyOffered ? w.bt_Ready : w.bt_Close);
+                for (int r = 0; r < 3; ++r) statuses.push_back(Cell(Widget<QTableWidget>(w, "grd"), r, 2));
+                readyOffered = Button(w, "bt_Ready")->isVisible();
+                Click(readyOffered ? Button(w, "bt_Ready") : Button(w, "bt_Close"));
               });
     const int result = w.ShowRead();
     ASSERT_TRUE(scenario.Done());
@@ -165,12 +171,12 @@ TEST(TransferWindow, ReadsThreeTablesWithTheSecondSkippedOrAll) {
       EXPECT_EQ(statuses, (std::vector<QString>{"OK", "Ошибка", "OK"}));
       EXPECT_FALSE(readyOffered);
       EXPECT_EQ(result, QDialog::Rejected);
-      EXPECT_EQ(w.sb1Panels[1]->text(), QStringLiteral("Ошибок при чтении: 1"));
+      EXPECT_EQ(Widget<QLabel>(w, "sb1_1")->text(), QStringLiteral("Ошибок при чтении: 1"));
     } else {
       EXPECT_EQ(statuses, (std::vector<QString>{"OK", "OK", "OK"}));
       EXPECT_TRUE(readyOffered);
       EXPECT_EQ(result, QDialog::Accepted);
-      EXPECT_EQ(w.sb1Panels[1]->text(), QStringLiteral("Настройки прочитаны успешно"));
+      EXPECT_EQ(Widget<QLabel>(w, "sb1_1")->text(), QStringLiteral("Настройки прочитаны успешно"));
       const QString deviceLine = sim.demo.Control("get " + QString::fromStdString(leaves[0]->GetValue())).mid(3);
       EXPECT_EQ(QString::fromStdString(leaves[0]->BuildDeviceLine()).trimmed(), deviceLine.trimmed());
     }
@@ -193,10 +199,11 @@ TEST(TransferWindow, StopEndsAReadThatWaitsForTheDevice) {
   scenario
       .Then([&] {
         clock.start();
-        Click(w.bt_Read);
+        Click(Button(w, "bt_Read"));
       })
-      .When([&] { return w.UiState == Tfrm_read::usBusy && clock.elapsed() > 300; }, [&] { Click(w.bt_Stop); })
-      .When([&] { return w.UiState == Tfrm_read::usReady; }, [&] { Click(w.bt_Close); });
+      .When([&] { return w.UiState() == Tfrm_read::usBusy && clock.elapsed() > 300; },
+            [&] { Click(Button(w, "bt_Stop")); })
+      .When([&] { return w.UiState() == Tfrm_read::usReady; }, [&] { Click(Button(w, "bt_Close")); });
   w.ShowRead();
   ASSERT_TRUE(scenario.Done());
   EXPECT_LT(clock.elapsed(), 1000);

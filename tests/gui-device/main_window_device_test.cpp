@@ -204,11 +204,12 @@ TEST(MainWindowDevice, ReadOfAMarkedBranchTakesItsLeavesAndRebuildsTheTreeCollap
       .When([&] { return program.transfer().isVisible(); },
             [&] {
               Tfrm_read& t = program.transfer();
-              for (int r = 0; r < t.grd->rowCount(); ++r) rows << t.grd->item(r, 1)->text();
-              Click(t.bt_Read);
+              const QTableWidget* grid = Widget<QTableWidget>(t, "grd");
+              for (int r = 0; r < grid->rowCount(); ++r) rows << grid->item(r, 1)->text();
+              Click(Button(t, "bt_Read"));
             })
-      .When([&] { return program.transfer().UiState == Tfrm_read::usReadDone; },
-            [&] { Click(program.transfer().bt_Ready); });
+      .When([&] { return program.transfer().UiState() == Tfrm_read::usReadDone; },
+            [&] { Click(Button(program.transfer(), "bt_Ready")); });
   w.bt_Read->click();
   ASSERT_TRUE(scenario.Done());
   QStringList names;
@@ -283,12 +284,13 @@ TEST(MainWindowDevice, WriteAsksToReplaceForAllAndToDelete) {
 
   BoxAnswerer boxes({QStringLiteral("Да - для всех"), QStringLiteral("Да")});
   Scenario scenario;
-  scenario.When([&] { return program.transfer().isVisible(); }, [&] { Click(program.transfer().bt_Write); })
+  scenario.When([&] { return program.transfer().isVisible(); }, [&] { Click(Button(program.transfer(), "bt_Write")); })
       .When(
           [&] {
-            return program.transfer().UiState != Tfrm_read::usBusy && program.transfer().UiState != Tfrm_read::usReady;
+            return program.transfer().UiState() != Tfrm_read::usBusy &&
+                   program.transfer().UiState() != Tfrm_read::usReady;
           },
-          [&] { Click(program.transfer().bt_Ready); });
+          [&] { Click(Button(program.transfer(), "bt_Ready")); });
   w.bt_Write->click();
   ASSERT_TRUE(scenario.Done()) << boxes.texts.join('|').toStdString();
   const QStringList questions = boxes.texts;
@@ -301,7 +303,7 @@ TEST(MainWindowDevice, WriteAsksToReplaceForAllAndToDelete) {
     const QString answer = program.demo().Control("get " + QString::fromStdString(fields[i].table->GetValue()));
     EXPECT_FALSE(answer.contains("old.ktm")) << i << ": " << answer.toStdString();
   }
-  EXPECT_EQ(program.transfer().grd->item(0, 2)->text(), QStringLiteral("OK"));
+  EXPECT_EQ(Widget<QTableWidget>(program.transfer(), "grd")->item(0, 2)->text(), QStringLiteral("OK"));
   w.bt_Connect->click();
 }
 

@@ -3,12 +3,14 @@
 // of the dialog boxes, and a driver that acts on the modal window while it runs.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "devicelink/scripted_prompt.h"
 #include "model/device_configuration.h"
@@ -63,6 +65,27 @@ class Scenario {
   QTimer limit_;
   bool running_ = false;
 };
+
+// A widget of a window, found by its object name; the test fails when there is none.
+template <typename T>
+T* Widget(QWidget& window, const char* name) {
+  T* widget = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+inline QPushButton* Button(QWidget& window, const char* name) {
+  return Widget<QPushButton>(window, name);
+}
+
+// The diagnostics filter's boxes of the lines, "PortBox1" upwards.
+inline std::vector<QCheckBox*> PortBoxes(QWidget& window) {
+  std::vector<QCheckBox*> boxes;
+  while (auto* box = window.findChild<QCheckBox*>(QStringLiteral("PortBox%1").arg(boxes.size() + 1))) {
+    boxes.push_back(box);
+  }
+  return boxes;
+}
 
 inline void Click(QPushButton* button) {
   // Clicked from a fresh event so that a click that starts a wait does not block the scenario.

@@ -30,29 +30,29 @@ TEST(StopAndCancel, StopEndsAWriteThatWaitsForTheDevice) {
   scenario
       .Then([&] {
         clock.start();
-        Click(w.bt_Write);
+        Click(Button(w, "bt_Write"));
       })
-      .When([&] { return w.UiState == Tfrm_read::usBusy && clock.elapsed() > 300; },
+      .When([&] { return w.UiState() == Tfrm_read::usBusy && clock.elapsed() > 300; },
             [&] {
               clock.start();
-              Click(w.bt_Stop);
+              Click(Button(w, "bt_Stop"));
             })
       // The run ends and reads the device information, which waits in turn: Stop ends that wait too.
       .When([&] { return !sim.prompt.shown.empty() && clock.elapsed() > 300; },
             [&] {
-              EXPECT_EQ(w.UiState, Tfrm_read::usBusy);
-              EXPECT_TRUE(w.bt_Stop->isEnabled());
+              EXPECT_EQ(w.UiState(), Tfrm_read::usBusy);
+              EXPECT_TRUE(Button(w, "bt_Stop")->isEnabled());
               clock.start();
-              Click(w.bt_Stop);
+              Click(Button(w, "bt_Stop"));
             })
-      .When([&] { return w.UiState != Tfrm_read::usBusy; },
+      .When([&] { return w.UiState() != Tfrm_read::usBusy; },
             [&] {
               stoppedAfter = clock.elapsed();
-              Click(w.bt_Close);
+              Click(Button(w, "bt_Close"));
             });
   EXPECT_EQ(w.ShowWrite(), QDialog::Rejected);
   ASSERT_TRUE(scenario.Done());
-  EXPECT_EQ(w.UiState, Tfrm_read::usReady);
+  EXPECT_EQ(w.UiState(), Tfrm_read::usReady);
   // Each stopped exchange says so; nothing else was asked.
   EXPECT_EQ(sim.prompt.shown, std::vector<std::string>(2, "message: Передача прервана пользователем"));
   EXPECT_GE(stoppedAfter, 0);
@@ -83,15 +83,15 @@ TEST(StopAndCancel, CancelEndsTheLoaderJobsWhileTheyWait) {
     QElapsedTimer clock;
     Scenario scenario;
     scenario
-        .When([&] { return w.bt_ULProgramCancel->isEnabled(); },
+        .When([&] { return Button(w, "bt_ULProgramCancel")->isEnabled(); },
               [&] {
-                if (c.afterNext) Click(w.bt_ULProgramNext);
+                if (c.afterNext) Click(Button(w, "bt_ULProgramNext"));
                 clock.start();
               })
         .When([&] { return clock.isValid() && clock.elapsed() > 400; },
               [&] {
                 clock.start();
-                Click(w.bt_ULProgramCancel);
+                Click(Button(w, "bt_ULProgramCancel"));
               });
     EXPECT_EQ(c.firmware ? w.ShowFirmwareUpload() : w.ShowFullReset(), QDialog::Accepted);
     ASSERT_TRUE(scenario.Done());
@@ -108,12 +108,12 @@ TEST(StopAndCancel, CloseEndsTheDiagnosticsLoginToASilentDevice) {
   Tfrm_read& w = *sim.window;
   QElapsedTimer clock;
   Scenario scenario;
-  scenario.Then([&] { Click(w.bt_LogStart); })
-      .When([&] { return !w.bt_LogStart->isEnabled(); }, [&] { clock.start(); })
+  scenario.Then([&] { Click(Button(w, "bt_LogStart")); })
+      .When([&] { return !Button(w, "bt_LogStart")->isEnabled(); }, [&] { clock.start(); })
       .When([&] { return clock.isValid() && clock.elapsed() > 300; },
             [&] {
               clock.start();
-              Click(w.bt_LogClose);
+              Click(Button(w, "bt_LogClose"));
             });
   EXPECT_EQ(w.ShowDiagnostics(), QDialog::Accepted);
   ASSERT_TRUE(scenario.Done());

@@ -22,13 +22,17 @@ TEST(TransferWindowPicture, DuringARead) {
   for (KT_TABLE* table : database->LeafTables()) w.Transfer().transferList.push_back({table->GetDescription(), table});
   bool saved = false;
   Scenario scenario(120000);
-  scenario.Then([&] { Click(w.bt_Read); })
-      .When([&] { return w.grd->item(3, 2) && !w.grd->item(3, 2)->text().isEmpty(); },
-            [&] {
-              saved = w.grab().save(picture);
-              Click(w.bt_Stop);
-            })
-      .When([&] { return w.UiState != Tfrm_read::usBusy; }, [&] { Click(w.bt_Close); });
+  scenario.Then([&] { Click(Button(w, "bt_Read")); })
+      .When(
+          [&] {
+            return Widget<QTableWidget>(w, "grd")->item(3, 2) &&
+                   !Widget<QTableWidget>(w, "grd")->item(3, 2)->text().isEmpty();
+          },
+          [&] {
+            saved = w.grab().save(picture);
+            Click(Button(w, "bt_Stop"));
+          })
+      .When([&] { return w.UiState() != Tfrm_read::usBusy; }, [&] { Click(Button(w, "bt_Close")); });
   w.ShowRead();
   EXPECT_TRUE(saved);
 }

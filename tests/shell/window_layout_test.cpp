@@ -19,6 +19,7 @@
 #include "schema/database.h"
 #include "shell/about_dialog.h"
 #include "shell/device_windows.h"
+#include "shell/firmware_panel.h"
 #include "shell/frm_clock.h"
 #include "shell/frm_read.h"
 #include "shell/main_window.h"
@@ -135,15 +136,17 @@ TEST_P(WindowLayoutTest, TransferWindowInEveryMode) {
   };
   for (const Mode& mode : {Mode{Tfrm_read::tmRead, "read"}, Mode{Tfrm_read::tmWrite, "write"},
                            Mode{Tfrm_read::tmFirmware, "firmware"}, Mode{Tfrm_read::tmFullReset, "reset"}}) {
-    transfer.TransferMode = mode.mode;
+    transfer.SetTransferMode(mode.mode);
     transfer.show();
-    transfer.tmr_ULProgram->stop();  // no device here: the boot loader job is not started
+    // No device here: the boot loader job is not started.
+    testing::Child<QTimer>(transfer, "tmr_ULProgram")->stop();
     if (mode.mode == Tfrm_read::tmFirmware) {
       // A long instruction, with the progress bar shown.
-      transfer.SetInstruction(
+      auto* firmware = testing::Child<FirmwarePanel>(transfer, "pn_ULProgram");
+      firmware->SetInstruction(
           "Выключите устройство из сети, подождите 5 секунд и снова включите его. Затем нажмите "
           "кнопку «Далее». Не отключайте устройство до окончания обновления прошивки.");
-      transfer.ShowProgress(40);
+      firmware->ShowProgress(40);
     }
     EXPECT_EQ(Faults(transfer), "") << Where(mode.name, GetParam());
     transfer.hide();

@@ -23,22 +23,30 @@ QString ReasonOf(const QString& path, bool timedOut) {
 
 }  // namespace
 
-WavePlayer::WavePlayer(QObject* parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
+WavePlayer::WavePlayer(QObject* parent) : QObject(parent) {}
+
+WavePlayer::~WavePlayer() = default;
+
+// The media backend starts its audio pipeline with the first player: the program makes one only when a
+// file is opened, so that the editor pages (each with its voice-file fields) come up without it.
+QMediaPlayer& WavePlayer::Backend() {
+  if (player_) return *player_;
+  player_ = new QMediaPlayer(this);
+  output_ = new QAudioOutput(this);
   player_->setAudioOutput(output_);
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &WavePlayer::PlaybackChanged);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
     // At the end the player stays on the last position; rewind so that Play starts over.
     if (status == QMediaPlayer::EndOfMedia) player_->setPosition(0);
   });
+  return *player_;
 }
-
-WavePlayer::~WavePlayer() = default;
 
 bool WavePlayer::Open(const QString& path, int timeoutMs) {
   Close();
   errorNumber_ = 0;
   errorText_.clear();
+  Backend();
 
   QEventLoop loop;
   bool failed = false;
@@ -88,8 +96,10 @@ bool WavePlayer::Open(const QString& path, int timeoutMs) {
 }
 
 void WavePlayer::Close() {
-  if (player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
-  if (!player_->source().isEmpty()) player_->setSource(QUrl());
+  if (player_) {
+    if (player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
+    if (!player_->source().isEmpty()) player_->setSource(QUrl());
+  }
   open_ = false;
 }
 
@@ -108,7 +118,7 @@ void WavePlayer::Stop() {
 }
 
 bool WavePlayer::IsPlaying() const {
-  return player_->playbackState() == QMediaPlayer::PlayingState;
+  return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
 }
 
 }  // namespace quillon

@@ -38,8 +38,10 @@ class WavePlayer : public QObject {
   void PlaybackChanged();
 
  private:
-  QMediaPlayer* player_;
-  QAudioOutput* output_;
+  QMediaPlayer& Backend();
+
+  QMediaPlayer* player_ = nullptr;  // made by the first Open
+  QAudioOutput* output_ = nullptr;
   bool open_ = false;
   int errorNumber_ = 0;
   QString errorText_;

@@ -1,5 +1,8 @@
 // The diagnostics panel of the transfer window: the log grid, its filter and the saved log.
+#include "shell/diagnostics_panel.h"
+
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +13,7 @@
 #include <algorithm>
 
 #include "devicelink/log_message_parser.h"
-#include "shell/frm_read.h"
+#include "model/user_prompt.h"
 
 namespace quillon {
 namespace {
@@ -29,11 +32,12 @@ QPushButton* LogButton(QWidget* parent, const char* name, const QString& caption
 
 }  // namespace
 
-void Tfrm_read::BuildLogPanel() {
-  pn_Log = new QWidget(this);
-  pn_Log->setObjectName(QStringLiteral("pn_Log"));
-  pn_Log->setMinimumSize(kLogPanelSize);
-  grd_Log = new QTableWidget(1, 4, pn_Log);
+DiagnosticsPanel::DiagnosticsPanel(ConsoleSession& session, DevicePorts& ports, const TransferWindowSetup& setup,
+                                   QWidget* parent)
+    : QWidget(parent), setup_(setup), log_(std::make_unique<DiagnosticsLog>(session, ports, *this)) {
+  setObjectName(QStringLiteral("pn_Log"));
+  setMinimumSize(kLogPanelSize);
+  grd_Log = new QTableWidget(1, 4, this);
   grd_Log->setObjectName(QStringLiteral("grd_Log"));
   grd_Log->setMinimumWidth(kLogGridWidth);
   grd_Log->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,12 +53,12 @@ void Tfrm_read::BuildLogPanel() {
   grd_Log->setColumnWidth(1, std::max(30, metrics.horizontalAdvance(QStringLiteral("Тип")) + padding));
   grd_Log->setColumnWidth(2, std::max(100, metrics.horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + padding));
   grd_Log->horizontalHeader()->setStretchLastSection(true);
-  bt_LogStart = LogButton(pn_Log, "bt_LogStart", QStringLiteral("Старт"));
-  bt_LogPause = LogButton(pn_Log, "bt_LogPause", QStringLiteral("Стоп"));
-  bt_LogClear = LogButton(pn_Log, "bt_LogClear", QStringLiteral("Очистить лог"));
-  bt_LogSave = LogButton(pn_Log, "bt_LogSave", QStringLiteral("Записать в файл"));
-  bt_LogClose = LogButton(pn_Log, "bt_LogClose", QStringLiteral("Закрыть"));
-  gb_Filter = new QGroupBox(QStringLiteral("Фильтр сообщений"), pn_Log);
+  bt_LogStart = LogButton(this, "bt_LogStart", QStringLiteral("Старт"));
+  bt_LogPause = LogButton(this, "bt_LogPause", QStringLiteral("Стоп"));
+  bt_LogClear = LogButton(this, "bt_LogClear", QStringLiteral("Очистить лог"));
+  bt_LogSave = LogButton(this, "bt_LogSave", QStringLiteral("Записать в файл"));
+  bt_LogClose = LogButton(this, "bt_LogClose", QStringLiteral("Закрыть"));
+  gb_Filter = new QGroupBox(QStringLiteral("Фильтр сообщений"), this);
   gb_Filter->setObjectName(QStringLiteral("gb_Filter"));
   ch_SysMsgs = new QCheckBox(QStringLiteral("Системные"), gb_Filter);
   ch_SysMsgs->setObjectName(QStringLiteral("ch_SysMsgs"));
@@ -69,73 +73,82 @@ void Tfrm_read::BuildLogPanel() {
   side->addWidget(gb_Filter, 1);
   side->addSpacing(8);
   side->addWidget(bt_LogClose);
-  auto* sideBox = new QWidget(pn_Log);
+  auto* sideBox = new QWidget(this);
   sideBox->setMinimumWidth(kLogColumnWidth);
   sideBox->setLayout(side);
   side->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout(pn_Log);
+  auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 8, 8, 8);
   row->addWidget(grd_Log, 1);
   row->addWidget(sideBox);
   bt_LogPause->setEnabled(false);
   bt_LogClear->setEnabled(false);
   bt_LogSave->setEnabled(false);
-  connect(bt_LogStart, &QPushButton::clicked, this, &Tfrm_read::LogStartClicked);
-  connect(bt_LogPause, &QPushButton::clicked, this, [this] { diagnostics_->PressPause(); });
-  connect(bt_LogClose, &QPushButton::clicked, this, &Tfrm_read::LogCloseClicked);
-  connect(bt_LogClear, &QPushButton::clicked, this, &Tfrm_read::LogClearClicked);
-  connect(bt_LogSave, &QPushButton::clicked, this, &Tfrm_read::LogSaveClicked);
+  connect(bt_LogStart, &QPushButton::clicked, this, &DiagnosticsPanel::StartClicked);
+  connect(bt_LogPause, &QPushButton::clicked, this, [this] { log_->PressPause(); });
+  connect(bt_LogClose, &QPushButton::clicked, this, &DiagnosticsPanel::CloseClicked);
+  connect(bt_LogClear, &QPushButton::clicked, this, &DiagnosticsPanel::ClearClicked);
+  connect(bt_LogSave, &QPushButton::clicked, this, &DiagnosticsPanel::SaveClicked);
 }
 
-void Tfrm_read::SetPortBoxCount(int count) {
-  while (static_cast<int>(PortBoxes.size()) > count) {
-    delete PortBoxes.back();
-    PortBoxes.pop_back();
+DiagnosticsPanel::~DiagnosticsPanel() = default;
+
+void DiagnosticsPanel::Prepare(int lineCount) {
+  SetPortBoxCount(lineCount);
+  bt_LogStart->setEnabled(true);
+  bt_LogClose->setEnabled(true);
+  bt_LogPause->setEnabled(false);
+}
+
+void DiagnosticsPanel::SetPortBoxCount(int count) {
+  while (static_cast<int>(portBoxes_.size()) > count) {
+    delete portBoxes_.back();
+    portBoxes_.pop_back();
   }
-  while (static_cast<int>(PortBoxes.size()) < count) {
-    const int k = static_cast<int>(PortBoxes.size());
+  while (static_cast<int>(portBoxes_.size()) < count) {
+    const int k = static_cast<int>(portBoxes_.size());
     auto* box = new QCheckBox(QStringLiteral("Порт %1").arg(k + 1), gb_Filter);
     box->setObjectName(QStringLiteral("PortBox%1").arg(k + 1));
     static_cast<QVBoxLayout*>(gb_Filter->layout())->insertWidget(k + 1, box);
     box->setChecked(true);
     box->show();
-    PortBoxes.push_back(box);
+    portBoxes_.push_back(box);
   }
 }
 
-void Tfrm_read::LogStartClicked() {
+void DiagnosticsPanel::StartClicked() {
   bt_LogStart->setEnabled(false);
   bt_LogPause->setEnabled(false);
-  const LogSessionResult result = diagnostics_->Start();
+  const LogSessionResult result = log_->Start();
   bt_LogStart->setEnabled(true);
   bt_LogPause->setEnabled(false);
-  if (result == LogSessionResult::Closed) done(QDialog::Accepted);
+  if (result == LogSessionResult::Closed) emit finished(QDialog::Accepted);
 }
 
-void Tfrm_read::LogCloseClicked() {
+void DiagnosticsPanel::CloseClicked() {
   if (bt_LogStart->isEnabled()) {
-    done(QDialog::Accepted);
+    emit finished(QDialog::Accepted);
   } else {
-    diagnostics_->PressClose();
+    log_->PressClose();
   }
 }
 
-void Tfrm_read::LogClearClicked() {
-  if (!askYesNo(QStringLiteral("Все данные будут утеряны. Продолжить?"))) return;
+void DiagnosticsPanel::ClearClicked() {
+  if (!setup_.askYesNo(QStringLiteral("Все данные будут утеряны. Продолжить?"))) return;
   grd_Log->clearContents();
   grd_Log->setRowCount(1);
   bt_LogClear->setEnabled(false);
   bt_LogSave->setEnabled(false);
 }
 
-void Tfrm_read::LogSaveClicked() {
-  const QString path =
-      chooseSaveFile(QStringLiteral("Записать лог в файл"), QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+void DiagnosticsPanel::SaveClicked() {
+  const QString path = setup_.chooseSaveFile(QStringLiteral("Записать лог в файл"),
+                                             QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
   if (path.isEmpty()) return;
   if (!SaveLog(path)) CurrentPrompt().ShowError("Не удалось записать файл " + path.toStdString());
 }
 
-bool Tfrm_read::SaveLog(const QString& path) {
+bool DiagnosticsPanel::SaveLog(const QString& path) {
   std::string bytes;
   auto cell = [this](int row, int column) {
     const QTableWidgetItem* item = grd_Log->item(row, column);
@@ -151,10 +164,10 @@ bool Tfrm_read::SaveLog(const QString& path) {
   return file.flush() && written;
 }
 
-void Tfrm_read::AddLogLine(std::string_view deviceText) {
+void DiagnosticsPanel::AddLogLine(std::string_view deviceText) {
   const LogMessage message = ParseLogMessage(deviceText);
   std::vector<bool> portChecked;
-  for (const QCheckBox* box : PortBoxes) portChecked.push_back(box->isChecked());
+  for (const QCheckBox* box : portBoxes_) portChecked.push_back(box->isChecked());
   if (!LogMessageShown(message, ch_SysMsgs->isChecked(), portChecked)) return;
   const int selected = grd_Log->currentRow();
   if (bt_LogClear->isEnabled()) grd_Log->setRowCount(grd_Log->rowCount() + 1);
@@ -168,15 +181,15 @@ void Tfrm_read::AddLogLine(std::string_view deviceText) {
   bt_LogSave->setEnabled(true);
 }
 
-void Tfrm_read::SetPauseEnabled(bool enabled) {
+void DiagnosticsPanel::SetPauseEnabled(bool enabled) {
   bt_LogPause->setEnabled(enabled);
 }
 
-void Tfrm_read::SetBusyCursor(bool busy) {
+void DiagnosticsPanel::SetBusyCursor(bool busy) {
   if (busy) {
-    setCursor(Qt::BusyCursor);
+    window()->setCursor(Qt::BusyCursor);
   } else {
-    unsetCursor();
+    window()->unsetCursor();
   }
 }
 
