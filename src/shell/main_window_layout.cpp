@@ -175,7 +175,7 @@ void Tfrm_main::BuildClientArea() {
 
   Image1 = new QLabel(client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(pictures::Background());
+  Image1->setPixmap(pictures::Background(devicePixelRatio()));
   Image1->setAlignment(Qt::AlignCenter);
   clientLayout->addWidget(Image1, 1);
 

@@ -3,10 +3,10 @@
 namespace quillon::pictures {
 namespace {
 
-QIcon VectorIcon(const char* name) {
+QIcon VectorIcon(const char* name, QSize pngSize = QSize(16, 16)) {
   const QString base = QStringLiteral(":/pictures/") + QLatin1String(name);
   QIcon icon(base + QStringLiteral(".svg"));
-  icon.addFile(base + QStringLiteral(".png"), QSize(16, 16));
+  icon.addFile(base + QStringLiteral(".png"), pngSize);
   return icon;
 }
 
@@ -45,8 +45,9 @@ const QIcon& StateIcons::operator()(int state) const {
   return state > 0 && state < static_cast<int>(icons_.size()) ? icons_[state] : icons_[0];
 }
 
-QPixmap Background() {
-  return QPixmap(QStringLiteral(":/pictures/background.png"));
+QPixmap Background(qreal devicePixelRatio) {
+  constexpr QSize kSize(420, 300);
+  return VectorIcon("background", kSize).pixmap(kSize, devicePixelRatio);
 }
 
 }  // namespace quillon::pictures

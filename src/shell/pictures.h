@@ -14,7 +14,9 @@ enum class ToolGlyph { New, Open, Save, Connect, Read, Write };
 
 QIcon ApplicationIcon();
 QIcon Tool(ToolGlyph glyph);
-QPixmap Background();
+// The picture of the empty editor area, 420 × 300, for a screen of this pixel ratio: the PNG at 1, drawn
+// from the SVG otherwise.
+QPixmap Background(qreal devicePixelRatio);
 
 // The tree's state images, made once and shared by every item: 1 not marked, 2 marked, 3 children
 // differ, 4 modified. Any other state gives a null icon.

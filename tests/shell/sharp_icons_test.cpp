@@ -1,5 +1,5 @@
-// On a screen with twice the pixels the tool and tree icons are drawn again from their vector
-// sources, not the 16-px images enlarged.
+// On a screen with twice the pixels the tool and tree icons and the background are drawn again from
+// their vector sources, not the 1:1 images enlarged.
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -42,27 +42,31 @@ QImage RenderedSource(const QString& name, QSize size) {
   return image;
 }
 
-// A 16-px icon at a pixel ratio of 2 is a 32-px image drawn from the SVG: it matches the source
-// rendered at 32 px and neither enlargement of the 16-px image.
-void ExpectSharp(const QIcon& icon, const QString& name) {
+// A picture at a pixel ratio of 2 is drawn from the SVG at twice its size: it matches the source
+// rendered at that size and neither enlargement of the picture at 1, which is the PNG made for the
+// pixel grid (stored premultiplied: off by one at most).
+void ExpectSharp(const QPixmap& once, const QPixmap& twice, const QString& name) {
   SCOPED_TRACE(name.toStdString());
-  const QPixmap twice = icon.pixmap(QSize(16, 16), 2.0);
-  EXPECT_EQ(twice.size(), QSize(32, 32));
+  const QSize size = once.size();
+  EXPECT_EQ(twice.size(), 2 * size);
   EXPECT_EQ(twice.devicePixelRatio(), 2.0);
   const QImage image = twice.toImage();
-  EXPECT_LE(LargestDifference(image, RenderedSource(name, QSize(32, 32))), 2);
-  // At a ratio of 1 the icon is the PNG made for the 16-px grid (stored premultiplied: off by one at most).
-  const QImage once = icon.pixmap(QSize(16, 16), 1.0).toImage();
-  ASSERT_EQ(once.size(), QSize(16, 16));
-  EXPECT_LE(LargestDifference(once, QImage(QStringLiteral(":/pictures/%1.png").arg(name))), 1);
+  EXPECT_LE(LargestDifference(image, RenderedSource(name, 2 * size)), 2);
+  EXPECT_LE(LargestDifference(once.toImage(), QImage(QStringLiteral(":/pictures/%1.png").arg(name))), 1);
   for (Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
-    EXPECT_GT(LargestDifference(image, once.scaled(32, 32, Qt::IgnoreAspectRatio, mode)), 64) << mode;
+    EXPECT_GT(LargestDifference(image, once.toImage().scaled(2 * size, Qt::IgnoreAspectRatio, mode)), 64) << mode;
   }
+}
+
+void ExpectSharp(const QIcon& icon, const QString& name) {
+  const QPixmap once = icon.pixmap(QSize(16, 16), 1.0);
+  ASSERT_EQ(once.size(), QSize(16, 16)) << name.toStdString();
+  ExpectSharp(once, icon.pixmap(QSize(16, 16), 2.0), name);
 }
 
 class SharpIconsTest : public ShellFixture {};
 
-TEST_F(SharpIconsTest, ToolAndTreeIconsAreDrawnForAPixelRatioOfTwo) {
+TEST_F(SharpIconsTest, ToolAndTreeIconsAndTheBackgroundAreDrawnForAPixelRatioOfTwo) {
   Tfrm_main& window = StartWindow();
   const char* tools[][2] = {{"bt_New", "tool_new"},         {"bt_Open", "tool_open"}, {"bt_Save", "tool_save"},
                             {"bt_Connect", "tool_connect"}, {"bt_Read", "tool_read"}, {"bt_Write", "tool_write"}};
@@ -79,6 +83,7 @@ TEST_F(SharpIconsTest, ToolAndTreeIconsAreDrawnForAPixelRatioOfTwo) {
   for (int state = 1; state <= 4; ++state) ExpectSharp(states(state), QString::fromLatin1(stateNames[state - 1]));
   EXPECT_TRUE(states(0).isNull());
   EXPECT_TRUE(states(5).isNull());
+  ExpectSharp(pictures::Background(1.0), pictures::Background(2.0), QStringLiteral("background"));
 }
 
 }  // namespace
