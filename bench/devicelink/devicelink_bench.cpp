@@ -5,11 +5,14 @@
 //     (target within 10 %);
 // (d) the verified mode's cost on a read and a write of all tables (about twice the line time for a
 //     read, one more read for a write);
-// (e) the traffic trace's cost: the same upload traced with every block in hex (the heaviest trace),
+// (e) a read of all tables during which the device is switched off and its USB adapter vanishes: CPU
+//     used from the loss to the end of the read (target under 0.1 s) and the time to end (under 2 s).
+// (f) the traffic trace's cost: the same upload traced with every block in hex (the heaviest trace),
 //     against the line's bound (target at least 97 %), with the CPU it added and the trace's size.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "schema/database.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
@@ -56,6 +60,7 @@ class CountingPort final : public SerialPort {
     inner.SetDataArrivedHandler(std::move(handler));
   }
   std::string LastError() const override { return inner.LastError(); }
+  bool LineLost() const override { return inner.LineLost(); }
 };
 
 // Copies a prepared device file: the benchmark measures the line, not the audio conversion.
@@ -200,6 +205,29 @@ void Verified() {
       writeVerified - write, bench.session.lineErrorSeen ? " [the line erred]" : "");
 }
 
+void LostLine(const std::filesystem::path& temp) {
+  const std::string control = (temp / "control").string();
+  Bench bench({"--line-rate", "38400", "--usb-replug", "--control", control});
+  SettingsTransfer transfer(bench.session);
+  for (KT_TABLE* leaf : bench.db->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
+  transfer.loadFiles = false;
+  double cpuAtLoss = 0;
+  Clock::time_point lostAt;
+  QTimer::singleShot(1000, [&] {
+    cpuAtLoss = CpuSeconds();
+    lostAt = Clock::now();
+    test::SimControl(control, "power-cycle 5000");
+  });
+  const int ok = transfer.ReadSettings();
+  const double cpu = CpuSeconds() - cpuAtLoss;
+  const double ended = Seconds(lostAt);
+  const bool lost = bench.session.LineLost();
+  std::printf(
+      "devicelink line lost during a read (%d/%zu tables read): ended %.3f s after the loss, %.1f ms CPU "
+      "(targets < 2 s, < 100 ms)%s\n",
+      ok, transfer.transferList.size(), ended, cpu * 1000.0, lost ? "" : " [the line was not seen lost]");
+}
+
 }  // namespace
 }  // namespace quillon
 
@@ -213,6 +241,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "wait") quillon::SilentWait();
   if (only.empty() || only == "read") quillon::ReadAll();
   if (only.empty() || only == "verified") quillon::Verified();
+  if (only.empty() || only == "lost") quillon::LostLine(temp);
   if (only.empty() || only == "trace") quillon::TracedUpload(temp);
   std::filesystem::remove_all(temp);
   return 0;

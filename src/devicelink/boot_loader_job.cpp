@@ -120,15 +120,32 @@ BootLoaderJob::Start BootLoaderJob::CommonStart(const std::string& instruction, 
   session_.Port().Close();
   std::string adapterPath;
   if (!WaitForAdapter(false, adapterPath) || !WaitForAdapter(true, adapterPath)) return Start::Cancelled;
-  if (!session_.Port().Open(adapterPath)) {
-    ShowOpenFailure(session_.Port().LastError());
-    session_.Port().Close();
-    failure = BootLoaderOutcome::PortFailed;
-    return Start::Failed;
-  }
+  const Start opened = OpenReturnedAdapter(adapterPath, failure);
+  if (opened != Start::Ready) return opened;
   // Whatever came before the power cycle is not the loader of this start.
   session_.PurgeInput();
   return Start::Ready;
+}
+
+BootLoaderJob::Start BootLoaderJob::OpenReturnedAdapter(const std::string& path, BootLoaderOutcome& failure) {
+  EventPump& pump = session_.Pump();
+  const auto giveUpAt = pump.Now() + std::chrono::milliseconds(kReopenLimitMs);
+  while (!session_.Port().Open(path)) {
+    const auto nextTry = pump.Now() + std::chrono::milliseconds(kReopenRetryMs);
+    if (nextTry > giveUpAt) {
+      ShowOpenFailure(session_.Port().LastError());
+      session_.Port().Close();
+      failure = BootLoaderOutcome::PortFailed;
+      return Start::Failed;
+    }
+    pump.WaitUntil([this] { return session_.StopRequested(); }, nextTry);
+    if (session_.StopRequested()) return Start::Cancelled;
+  }
+  return Start::Ready;
+}
+
+void BootLoaderJob::ShowNoAnswer() {
+  session_.Prompt().ShowError(session_.LineLost() ? session_.LineLostText() : kNoAnswer);
 }
 
 std::optional<BootLoaderOutcome> BootLoaderJob::Begin(const std::string& instruction) {
@@ -155,7 +172,7 @@ BootLoaderOutcome BootLoaderJob::UploadFirmware(const std::string& firmwarePath)
       session_.Prompt().ShowMessage(kUploadCancelled);
       break;
     case BootLoaderOutcome::NoAnswer:
-      session_.Prompt().ShowError(kNoAnswer);
+      ShowNoAnswer();
       break;
     case BootLoaderOutcome::UploadStopped:
       session_.Prompt().ShowError(kUploadStopped);
@@ -202,7 +219,7 @@ BootLoaderOutcome BootLoaderJob::FullReset() {
       session_.Prompt().ShowMessage(kResetCancelled);
       break;
     case BootLoaderOutcome::NoAnswer:
-      session_.Prompt().ShowError(kNoAnswer);
+      ShowNoAnswer();
       break;
     default:
       break;  // told when it happened

@@ -35,6 +35,10 @@ class BootLoaderJob {
  public:
   // How often the adapter's presence is checked while the user switches the device off and on.
   static constexpr int kAdapterPollMs = 200;
+  // A device node that has just appeared may refuse to open while the system sets its permissions:
+  // opening it is tried again every so often for a while before the job gives up.
+  static constexpr int kReopenRetryMs = 100;
+  static constexpr int kReopenLimitMs = 1500;
 
   BootLoaderJob(ConsoleSession& session, DevicePorts& ports, BootLoaderPanel& panel);
 
@@ -55,6 +59,10 @@ class BootLoaderJob {
   bool WaitForNext();
   // Polls the adapter until its presence equals present; false when the user cancelled.
   bool WaitForAdapter(bool present, std::string& path);
+  // Opens the adapter that came back, trying again for a while; Failed (reason shown) or Cancelled.
+  Start OpenReturnedAdapter(const std::string& path, BootLoaderOutcome& failure);
+  // The message of a dialogue that ended without the loader's answer: a lost line says so.
+  void ShowNoAnswer();
   void ShowOpenFailure(const std::string& reason);
   BootLoaderOutcome RunUpload(const std::string& firmwarePath);
   BootLoaderOutcome RunReset();

@@ -1,13 +1,28 @@
 #include "platform/qt_serial_port.h"
 
+#include <filesystem>
+
 #include "platform/port_open_failure.h"
 
 namespace quillon {
+namespace {
+
+// The second line of the lost-line message. A pseudo-terminal whose other end closed reads as end of
+// file, which Qt reports as a read error carrying whatever the last system call left behind; whether
+// the device file is still there says more.
+std::string LostLineReason(const std::string& devicePath, const QString& systemText) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(devicePath, ignored)) return devicePath + ": устройство отключено от компьютера.";
+  return devicePath + ": порт закрыт системой (" + systemText.toStdString() + ").";
+}
+
+}  // namespace
 
 QtSerialPort::QtSerialPort() {
   QObject::connect(&port_, &QSerialPort::readyRead, [this] {
     if (handler_) handler_();
   });
+  QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) { OnError(error); });
 }
 
 QtSerialPort::~QtSerialPort() {
@@ -17,6 +32,8 @@ QtSerialPort::~QtSerialPort() {
 bool QtSerialPort::Open(const std::string& devicePath) {
   Close();
   lastError_.clear();
+  lineLost_ = false;
+  path_ = devicePath;
   port_.setPortName(QString::fromStdString(devicePath));
   port_.setBaudRate(QSerialPort::Baud38400);
   port_.setDataBits(QSerialPort::Data8);
@@ -69,6 +86,22 @@ void QtSerialPort::SetDataArrivedHandler(std::function<void()> handler) {
 
 std::string QtSerialPort::LastError() const {
   return lastError_;
+}
+
+void QtSerialPort::SetLineLostHandler(std::function<void()> handler) {
+  lostHandler_ = std::move(handler);
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+  // A vanished device keeps its descriptor readable for ever: left open, every wake of the event loop
+  // would find it again and spin. Read and write failures on an open line mean the same in practice.
+  const bool lost =
+      error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+  if (!lost || !port_.isOpen()) return;
+  lastError_ = LostLineReason(path_, port_.errorString());
+  lineLost_ = true;
+  port_.close();
+  if (lostHandler_) lostHandler_();
 }
 
 }  // namespace quillon

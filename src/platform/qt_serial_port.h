@@ -22,11 +22,21 @@ class QtSerialPort final : public SerialPort {
   void PurgeInput() override;
   void SetDataArrivedHandler(std::function<void()> handler) override;
   std::string LastError() const override;
+  bool LineLost() const override { return lineLost_; }
+
+  // Called once when the line goes away while open, after the port was closed (for example to put the
+  // program in its disconnected state when no job is waiting on the device).
+  void SetLineLostHandler(std::function<void()> handler);
 
  private:
+  void OnError(QSerialPort::SerialPortError error);
+
   QSerialPort port_;
+  std::string path_;
   std::function<void()> handler_;
+  std::function<void()> lostHandler_;
   std::string lastError_;
+  bool lineLost_ = false;
 };
 
 }  // namespace quillon

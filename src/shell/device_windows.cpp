@@ -104,6 +104,10 @@ void DeviceWindows::Disconnect() {
   quillon::Disconnect(frm_read_->Session());
 }
 
+std::string DeviceWindows::LineLostText() const {
+  return frm_read_->Session().LineLostText();
+}
+
 int DeviceWindows::ShowClock(Database& database) {
   ConsoleSession& session = frm_read_->Session();
   KT_TABLE& clock = *database.clock;

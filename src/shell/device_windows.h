@@ -65,6 +65,11 @@ class DeviceWindows {
   bool Connect(Database& database);
   // Ends the session and closes the port; never fails.
   void Disconnect();
+  // Whether the line went away since it was opened; the message that says so. handler runs (inside
+  // the port's signal) when it happens.
+  bool LineLost() const { return port_.LineLost(); }
+  std::string LineLostText() const;
+  void SetLineLostHandler(std::function<void()> handler) { port_.SetLineLostHandler(std::move(handler)); }
   // The clock dialog on the database's clock table, modal; its result.
   int ShowClock(Database& database);
 

@@ -103,7 +103,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
   DialogBoxes* AttachedDialogs() const { return dialogs_; }
   // The port and the device windows; without them the device commands do nothing.
-  void AttachDeviceWindows(DeviceWindows* devices) { devices_ = devices; }
+  void AttachDeviceWindows(DeviceWindows* devices);
 
   // Appends the marked or modified leaves below node, in tree order, with their descriptions.
   void fillMarkList(QTreeWidgetItem* node, std::vector<TransferEntry>& list) const;
@@ -224,6 +224,10 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
   DeviceWindows* devices_ = nullptr;
+  // A line lost while connected: shown here when no device window is up (a job that waits on the
+  // device shows it itself), and the window goes to the disconnected state.
+  void OnLineLost();
+  void FollowLostLine();
   ShellEnvironment environment_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   DesktopMemory memory_;

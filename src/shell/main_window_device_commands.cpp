@@ -1,6 +1,8 @@
 // The device commands of the main window and its device panel. The device session and the transfers
 // themselves live in the device link; these slots prepare and dispatch.
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <any>
 #include <charconv>
@@ -46,6 +48,24 @@ void Tfrm_main::fillMarkList(QTreeWidgetItem* node, std::vector<TransferEntry>& 
     }
     fillMarkList(child, list);
   }
+}
+
+void Tfrm_main::AttachDeviceWindows(DeviceWindows* devices) {
+  devices_ = devices;
+  if (!devices_) return;
+  // Queued: the port reports the loss from inside its own signal.
+  devices_->SetLineLostHandler([this] { QTimer::singleShot(0, this, [this] { OnLineLost(); }); });
+}
+
+void Tfrm_main::OnLineLost() {
+  if (!connected_ || !devices_ || !devices_->LineLost()) return;
+  if (QApplication::activeModalWidget()) return;  // the window's job tells, and FollowLostLine follows
+  CurrentPrompt().ShowError(devices_->LineLostText());
+  FollowLostLine();
+}
+
+void Tfrm_main::FollowLostLine() {
+  if (connected_ && devices_ && devices_->LineLost()) SetShellState(state_, false);
 }
 
 void Tfrm_main::PrepareDeviceWindows() {
@@ -104,6 +124,7 @@ void Tfrm_main::TransferMarkedTables(bool read) {
   } else {
     window.ShowWrite();
   }
+  FollowLostLine();
   showPageAgain();
   if (!read) return;
   // The read may have changed any table: the tree starts again from the root, collapsed and with no
@@ -116,7 +137,9 @@ void Tfrm_main::TransferMarkedTables(bool read) {
 }
 
 void Tfrm_main::DateTime() {
-  if (devices_ && database_) devices_->ShowClock(*database_);
+  if (!devices_ || !database_) return;
+  devices_->ShowClock(*database_);
+  FollowLostLine();
 }
 
 void Tfrm_main::RunDeviceTool(int (Tfrm_read::*show)()) {

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -50,8 +51,9 @@ class CliDeviceTest : public ::testing::Test {
   std::string pty;
 
   void Start(std::vector<std::string> args = {}) {
+    // The adapter takes its terminal away at every power-off, as a real one does.
     args.insert(args.end(), {"--adapter", folder / "adapter", "--link", folder / "link", "--control",
-                             folder / "control", "--time-scale", "0.2"});
+                             folder / "control", "--time-scale", "0.2", "--usb-replug"});
     sim = std::make_unique<ProgramRun>(RM72X_SIM_PATH, args);
     ASSERT_TRUE(sim->WaitForOut("\n", 10000));
     pty = sim->out.substr(0, sim->out.find('\n'));
@@ -310,6 +312,28 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   EXPECT_EQ(again->Finish(), 4) << again->err;
   EXPECT_NE(again->err.find("не удалось создать журнал обмена"), std::string::npos) << again->err;
   EXPECT_EQ(ReadFile(folder / "read.trace"), readTrace);
+}
+
+TEST_F(CliDeviceTest, ALostLineEndsTheReadWithExit4AndLeavesTheFileAlone) {
+  Start({"--line-rate", "38400"});
+  const std::string file = folder / "a.qcf";
+  {
+    auto cli = Cli({"read", file, "SYSPARAM"});
+    ASSERT_EQ(cli->Finish(), 0) << cli->err;
+  }
+  const std::string before = ReadFile(file);
+  auto cli = Cli({"read", file, "--on-error", "retry"});
+  ASSERT_TRUE(cli->WaitForErr("[3/", 15000)) << cli->err;
+  ASSERT_EQ(Control("power-cycle 3000"), "OK");
+  const auto lostAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(cli->Finish(5000), 4) << cli->err;
+  EXPECT_LT(std::chrono::steady_clock::now() - lostAt, std::chrono::milliseconds(2000));
+  EXPECT_EQ(ReadFile(file), before);
+  const std::string lost = "Связь с устройством потеряна\n" + folder / "link" + ": устройство отключено от компьютера.";
+  const std::size_t at = cli->err.find(lost);
+  EXPECT_NE(at, std::string::npos) << cli->err;
+  EXPECT_EQ(cli->err.find(lost, at + 1), std::string::npos) << cli->err;
+  EXPECT_EQ(cli->err.find("Нет ответа"), std::string::npos) << cli->err;
 }
 
 }  // namespace

@@ -219,6 +219,56 @@ TEST_F(BootLoaderJobTest, UsbUploadWaitsForTheAdapterToGoAndComeBack) {
   EXPECT_EQ(f_.port.opened.size(), 2u);
 }
 
+TEST_F(BootLoaderJobTest, TheReturnedAdapterIsOpenedAgainForAWhileBeforeTheJobGivesUp) {
+  struct Case {
+    const char* name;
+    int refusals;  // attempts refused after the adapter came back
+    BootLoaderOutcome outcome;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"opens on the third try", 2, BootLoaderOutcome::Done, {kOk}},
+      {"never opens", 1000, BootLoaderOutcome::PortFailed, {"error: Не удалось открыть USB порт.\nPermission denied"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceFixture f;
+    RecordingPanel panel;
+    f.ports.usb = true;
+    f.ports.offFromMs = 2000;
+    f.ports.onAgainMs = 4000;
+    BootLoaderJob job(f.session, f.ports, panel);
+    FirmwareLoader loader;
+    loader.Attach(f);
+    f.link.At(100, [&job] { job.PressNext(); });
+    f.link.At(3990, [&f, &c] { f.port.refuseNextOpens = c.refusals; });
+    f.link.Deliver("1\r\n2\r\n", 4900);
+
+    EXPECT_EQ(job.UploadFirmware(firmware_), c.outcome);
+    EXPECT_EQ(f.prompt.shown, c.shown);
+    EXPECT_FALSE(f.port.IsOpen());
+    // The first open is before the power cycle; then one attempt every 100 ms for up to 1.5 s.
+    const std::vector<long long>& at = f.port.attemptsAtMs;
+    ASSERT_EQ(at.size(), c.outcome == BootLoaderOutcome::Done ? 4u : 17u);
+    for (std::size_t i = 2; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], BootLoaderJob::kReopenRetryMs);
+    EXPECT_LE(at.back() - at[1], BootLoaderJob::kReopenLimitMs);
+  }
+}
+
+TEST_F(BootLoaderJobTest, ALineLostAfterThePowerCycleEndsTheJobWithItsMessage) {
+  f_.ports.usb = true;
+  f_.ports.offFromMs = 2000;
+  f_.ports.onAgainMs = 4000;
+  BootLoaderJob job(f_.session, f_.ports, panel_);
+  f_.link.At(100, [&] { job.PressNext(); });
+  f_.link.Deliver("2\r\nLaunching program...", 4500);
+  f_.link.LoseLine(6000, "/dev/ttyUSB7: устройство отключено от компьютера.");
+  EXPECT_EQ(job.FullReset(), BootLoaderOutcome::NoAnswer);
+  EXPECT_EQ(f_.prompt.shown, std::vector<std::string>{"error: Связь с устройством потеряна\n/dev/ttyUSB7: устройство "
+                                                      "отключено от компьютера."});
+  EXPECT_LT(f_.link.ElapsedMs(), 6100);
+}
+
 TEST_F(BootLoaderJobTest, UsbJobsCanBeCancelledWhileTheAdapterIsAwaited) {
   for (long long offFrom : {-1LL, 1000LL}) {  // never switched off; switched off and never on again
     SCOPED_TRACE(offFrom);

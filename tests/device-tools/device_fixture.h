@@ -19,10 +19,15 @@ class CountingPort final : public SerialPort {
  public:
   explicit CountingPort(ScriptedLink& link) : link_(link) {}
   bool refuseOpen = false;
+  int refuseNextOpens = 0;          // this many of the next attempts are refused
   std::vector<std::string> opened;  // every path opened, in order
+  std::vector<long long> attemptsAtMs;
 
   bool Open(const std::string& path) override {
-    if (refuseOpen) return false;
+    attemptsAtMs.push_back(link_.ElapsedMs());
+    refused_ = refuseOpen || refuseNextOpens > 0;
+    if (refuseNextOpens > 0) --refuseNextOpens;
+    if (refused_) return false;
     opened.push_back(path);
     return link_.Open(path);
   }
@@ -34,10 +39,12 @@ class CountingPort final : public SerialPort {
   void SetDataArrivedHandler(std::function<void()> handler) override {
     link_.SetDataArrivedHandler(std::move(handler));
   }
-  std::string LastError() const override { return refuseOpen ? "Permission denied" : ""; }
+  std::string LastError() const override { return refused_ ? "Permission denied" : link_.LastError(); }
+  bool LineLost() const override { return link_.LineLost(); }
 
  private:
   ScriptedLink& link_;
+  bool refused_ = false;
 };
 
 // The adapter is attached except during [offFromMs, onAgainMs) of simulated time.

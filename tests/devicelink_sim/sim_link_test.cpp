@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "devicelink/audio_voice_converter.h"
 #include "devicelink/clock_commands.h"
 #include "devicelink/connection.h"
+#include "devicelink/diagnostics_log.h"
 #include "devicelink/object_commands.h"
 #include "devicelink/settings_drivers.h"
 #include "model/kt_file.h"
@@ -35,6 +37,7 @@ class SimLinkTest : public ::testing::Test {
   TempFolder folder;
   std::unique_ptr<ChildProcess> sim;
   std::string pty;
+  std::string portPath;  // what the program opens: the terminal, or the link when there is one
   QtSerialPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
@@ -47,12 +50,14 @@ class SimLinkTest : public ::testing::Test {
     sim = std::make_unique<ChildProcess>(RM72X_SIM_PATH, args);
     pty = sim->FirstLine();
     ASSERT_FALSE(pty.empty());
+    const auto link = std::find(args.begin(), args.end(), "--link");
+    portPath = link != args.end() ? *(link + 1) : pty;
     session.SetPrompt(&prompt);
     session.converter = &converter;
     session.tempFolder = folder / "tmp";
   }
   bool Connect() {
-    DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, pty);
+    DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, portPath);
     return quillon::Connect(session, locator, "5827", *db->deviceInfo,
                             [&](const std::string& payload) { db->deviceInfo->ParseDeviceLine(payload); });
   }
@@ -190,6 +195,89 @@ TEST_F(SimLinkTest, ABusyDeviceIsReported) {
   EXPECT_FALSE(Connect());
   EXPECT_EQ(prompt.shown, (std::vector<std::string>{"ar: Устройство занято. Дождитесь освобождения всех линий."}));
 }
+
+// The device switched off in the middle of a job, its USB adapter and terminal gone with it: the job
+// ends at once with the lost-line message, asks nothing and retries nothing.
+enum class LossJob { TableRead, VoiceFileUpload, VoiceFileDownload, DiagnosticsLog };
+
+struct LossCase {
+  const char* name;
+  LossJob job;
+  int lossAfterMs;  // from the start of the job
+};
+
+class LogCounter final : public LogView {
+ public:
+  int lines = 0;
+  void AddLogLine(std::string_view) override { ++lines; }
+  void SetPauseEnabled(bool) override {}
+  void SetBusyCursor(bool) override {}
+};
+
+class SimLossTest : public SimLinkTest, public ::testing::WithParamInterface<LossCase> {
+ protected:
+  // Runs the job; whether it (wrongly) succeeded.
+  bool Run(LossJob job) {
+    KT_TABLE* fileTable = FirstTableWithFile(*db);
+    KT_RECORD& fileField = *FileRecords(*fileTable).front();
+    switch (job) {
+      case LossJob::TableRead: {
+        SettingsTransfer reading = Transfer(*db, false);
+        const bool all = reading.ReadSettings() == static_cast<int>(reading.transferList.size());
+        return all;
+      }
+      case LossJob::VoiceFileUpload: {
+        fileField.SetValue("long.wav");
+        folder.Write("msgs/" + fileTable->GetValue() + fileField.Code() + "/long.wav", TestWav(80000));
+        SettingsTransfer writing = Transfer(*db, true);
+        writing.transferList = {{fileTable->GetDescription(), fileTable}};
+        return writing.WriteSettings(*db->deviceInfo) == 1;
+      }
+      case LossJob::VoiceFileDownload: {
+        EXPECT_EQ(Sim("set-file " + fileTable->GetValue() + fileField.Code() + " long.ktm 60000"), "OK");
+        SettingsTransfer reading = Transfer(*db, true);
+        reading.transferList = {{fileTable->GetDescription(), fileTable}};
+        return reading.ReadSettings() == 1;
+      }
+      case LossJob::DiagnosticsLog: {
+        DevicePortLocator ports(DefaultConfiguration().ConfigID, 0, portPath);
+        LogCounter view;
+        DiagnosticsLog log(session, ports, view);
+        const LogSessionResult result = log.Start();
+        EXPECT_GT(view.lines, 0);
+        return result != LogSessionResult::LineLost;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_P(SimLossTest, EndsTheJobWithinTwoSecondsWithTheLostLineMessage) {
+  const LossCase& c = GetParam();
+  Start({"--usb-replug", "--line-rate", "38400", "--link", folder / "link", "--log-period", "50"});
+  if (c.job != LossJob::DiagnosticsLog) {
+    ASSERT_TRUE(Connect());
+  }
+  std::chrono::steady_clock::time_point lostAt;
+  QTimer::singleShot(c.lossAfterMs, [&] {
+    EXPECT_EQ(Sim("power-cycle 3000"), "OK");
+    lostAt = std::chrono::steady_clock::now();
+  });
+  EXPECT_FALSE(Run(c.job));
+  const auto endedAfter = std::chrono::steady_clock::now() - lostAt;
+  ASSERT_NE(lostAt, std::chrono::steady_clock::time_point());
+  EXPECT_LT(endedAfter, std::chrono::milliseconds(2000));
+  EXPECT_EQ(prompt.shown, (std::vector<std::string>{"error: Связь с устройством потеряна\n" + folder / "link" +
+                                                    ": устройство отключено от компьютера."}));
+  EXPECT_FALSE(port.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(LostLine, SimLossTest,
+                         ::testing::Values(LossCase{"TableRead", LossJob::TableRead, 700},
+                                           LossCase{"VoiceFileUpload", LossJob::VoiceFileUpload, 1500},
+                                           LossCase{"VoiceFileDownload", LossJob::VoiceFileDownload, 1500},
+                                           LossCase{"DiagnosticsLog", LossJob::DiagnosticsLog, 1500}),
+                         [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SimLinkTest, CommandLineReadWriteAndExitStatus) {
   Start({"--adapter", folder / "adapter"});

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <fstream>
@@ -305,6 +306,28 @@ TEST(MainWindowDevice, WriteAsksToReplaceForAllAndToDelete) {
   }
   EXPECT_EQ(Widget<QTableWidget>(program.transfer(), "grd")->item(0, 2)->text(), QStringLiteral("OK"));
   w.bt_Connect->click();
+}
+
+TEST(MainWindowDevice, ALostLineIsShownOnceAndTheWindowGoesToTheDisconnectedState) {
+  Program program;
+  ASSERT_TRUE(program.started);
+  Tfrm_main& w = program.main();
+  w.bt_Connect->click();
+  ASSERT_TRUE(w.Connected());
+  // The device is switched off while nothing waits on it; its adapter vanishes with it.
+  ASSERT_EQ(program.demo().Control("usb-replug on"), QStringLiteral("OK"));
+  BoxAnswerer boxes({"OK"});
+  ASSERT_EQ(program.demo().Control("power-cycle 3000"), QStringLiteral("OK"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Connected(); }, 2000));
+  QTest::qWait(300);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Связь с устройством потеряна\n")))
+      << boxes.texts.front().toStdString();
+  EXPECT_FALSE(w.bt_Connect->isChecked());
+  EXPECT_TRUE(w.lbl_nDisc->isVisibleTo(&w));
+  EXPECT_EQ(w.lbl_nDisc->text(), QStringLiteral("Устройство не подключено"));
+  EXPECT_FALSE(w.lbl_vType->isVisibleTo(&w));
+  EXPECT_TRUE(w.mn_Connect->isEnabled());
 }
 
 }  // namespace

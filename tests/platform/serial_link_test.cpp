@@ -27,9 +27,12 @@ class Pty {
     tcsetattr(slave_, TCSANOW, &raw);
     path_ = name;
   }
-  ~Pty() {
-    close(master_);
-    close(slave_);
+  ~Pty() { GoAway(); }
+  // The device end vanishes, as a USB adapter does when the device is switched off.
+  void GoAway() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    master_ = slave_ = -1;
   }
   const std::string& Path() const { return path_; }
   void DeviceWrites(const std::string& bytes) const {
@@ -97,6 +100,25 @@ TEST_F(SerialLinkTest, StopFromAnEventEndsTheWaitAtOnce) {
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(session.WaitForReply().code, trCancelled);
   EXPECT_LT(MsSince(start), 100 + 250);
+}
+
+TEST_F(SerialLinkTest, AVanishingDeviceEndsTheWaitAtOnceAndClosesThePort) {
+  int lostCalls = 0;
+  port.SetLineLostHandler([&] { ++lostCalls; });
+  QTimer::singleShot(100, [&] { pty.GoAway(); });
+  session.timeoutMs = 5000;
+  const Clock::time_point start = Clock::now();
+  EXPECT_EQ(session.WaitForReply().code, trLineLost);
+  EXPECT_LT(MsSince(start), 100 + 250);
+  EXPECT_TRUE(port.LineLost());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(lostCalls, 1);
+  EXPECT_EQ(session.LineLostText(),
+            "Связь с устройством потеряна\n" + pty.Path() + ": устройство отключено от компьютера.");
+  // Nothing more happens on the closed port, and every later wait ends at once.
+  session.SendText("quit");
+  EXPECT_EQ(session.WaitForReply().code, trLineLost);
+  EXPECT_EQ(lostCalls, 1);
 }
 
 TEST_F(SerialLinkTest, PurgeDiscardsWhatArrived) {

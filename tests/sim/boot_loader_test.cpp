@@ -1,5 +1,7 @@
 // Power cycles: the adapter going away and back, the firmware upload and the full reset dialogues.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -51,6 +53,50 @@ TEST(BootLoader, TakesAFirmwareImageAfterLAndY) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"power_cycles\": 1"), std::string::npos);
+}
+
+// Reads fd until text arrived or timeout passed; everything read.
+std::string ReadFdUntil(int fd, const std::string& text, int timeoutMs) {
+  std::string all;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (all.find(text) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  return all;
+}
+
+TEST(BootLoader, AReplugTakesTheTerminalAwayAndPowerOnBringsANewOne) {
+  TempDir dir;
+  const std::string adapter = dir.File("adapter");
+  const std::string link = dir.File("tty");
+  SimProcess sim({"--time-scale", "0.01", "--usb-replug", "--adapter", adapter, "--link", link});
+  const std::string oldTerminal = sim.port();
+  EXPECT_EQ(sim.Control("power-cycle 500"), "OK");
+  usleep(150000);
+  EXPECT_EQ(sim.Control("adapter"), "OK absent");
+  EXPECT_NE(access(adapter.c_str(), F_OK), 0);
+  EXPECT_NE(access(link.c_str(), F_OK), 0);
+  EXPECT_NE(access(oldTerminal.c_str(), F_OK), 0);
+  // The program's open port finds the line hung up, and writing to it fails.
+  pollfd p{sim.fd(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 0), 1);
+  EXPECT_NE(p.revents & POLLHUP, 0);
+  EXPECT_LT(write(sim.fd(), "x", 1), 0);
+
+  for (int i = 0; i < 40 && access(link.c_str(), F_OK) != 0; ++i) usleep(50000);
+  EXPECT_EQ(sim.Control("adapter"), "OK present");
+  EXPECT_EQ(sim.Control("port"), "OK " + link);
+  const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  const std::string seen = ReadFdUntil(fd, "System started", 3000);
+  EXPECT_NE(seen.find("Press L to load new program"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("System started"), std::string::npos) << seen;
+  close(fd);
 }
 
 TEST(BootLoader, AFailedUploadLeavesTheDeviceInItsLoader) {

@@ -49,6 +49,8 @@ class Line : public ByteChannel {
   Line(int master_fd, LineOptions options, FaultDice& dice, TrafficLog& log);
 
   void SetAuxiliary(AuxiliarySource* aux) { aux_ = aux; }
+  // The terminal the line talks through; -1 while there is none (the adapter is unplugged).
+  void SetTerminal(int master_fd) { fd_ = master_fd; }
   void SetPowered(bool powered);
   bool powered() const { return powered_; }
   void SetSilent(bool silent) { silent_ = silent; }

@@ -47,6 +47,8 @@ its parent process ends.
   --adapter FILE         while powered, FILE describes the USB adapter (serial=, product=, port=);
                          it disappears during a power cycle
   --usb-serial TEXT      serial number written to the adapter file (default OR72A00117)
+  --usb-replug           a power-off removes the terminal (and --link) as a USB adapter vanishes;
+                         power-on creates a new one (without it the terminal stays, silent)
   --control PATH         UNIX socket taking control commands (see README)
   --log FILE             every byte both ways, with timestamps
   --dump FILE.json       write the store, the files and the firmware images on exit
@@ -128,6 +130,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       {"--busy", false,
        [&](std::string_view) {
          o.device.busy = true;
+         return true;
+       }},
+      {"--usb-replug", false,
+       [&](std::string_view) {
+         o.usb_replug = true;
          return true;
        }},
       {"--silent", false,

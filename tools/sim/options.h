@@ -22,6 +22,7 @@ struct SimulatorOptions {
   std::optional<std::string> password;
   std::vector<InjectedError> errors;
   bool silent = false;
+  bool usb_replug = false;
   std::uint32_t seed = 1;
   std::string usb_serial = "OR72A00117";
   LineOptions line;

@@ -38,7 +38,7 @@ std::string PatternBytes(std::size_t size) {
 
 }  // namespace
 
-Simulator::Simulator(SimulatorOptions options, std::vector<ObjectLayout> layouts, const PtyPair& pty)
+Simulator::Simulator(SimulatorOptions options, std::vector<ObjectLayout> layouts, PtyPair& pty)
     : options_(std::move(options)),
       pty_(pty),
       dice_(options_.seed),
@@ -114,7 +114,16 @@ void Simulator::PowerCycle() {
   line_.SetPowered(false);
   PublishAdapter(false);
   if (!options_.link_path.empty()) unlink(options_.link_path.c_str());
+  if (options_.usb_replug) {
+    // The adapter takes its terminal with it: whoever holds it open finds it gone.
+    line_.SetTerminal(-1);
+    ClosePty(pty_);
+  }
   line_.Sleep(next_off_time_);
+  if (options_.usb_replug) {
+    pty_ = OpenRawPty();
+    line_.SetTerminal(pty_.master);
+  }
   if (!options_.link_path.empty()) ReplaceSymlink(pty_.slave_path, options_.link_path);
   line_.SetPowered(true);
   PublishAdapter(true);
@@ -213,6 +222,7 @@ ControlReply Simulator::HandleControl(const std::string& command) {
     return reply;
   }
   if (verb == "busy") return on_off(options_.device.busy);
+  if (verb == "usb-replug") return on_off(options_.usb_replug);
   if (verb == "password" && need(1)) {
     store_.SetConsolePassword(words[1]);
     return Ok();

@@ -14,8 +14,9 @@ namespace quillon::sim {
 
 class Simulator {
  public:
-  // `pty` must stay open for the simulator's life.
-  Simulator(SimulatorOptions options, std::vector<ObjectLayout> layouts, const PtyPair& pty);
+  // `pty` belongs to the caller, who closes it after the simulator; with --usb-replug the simulator
+  // replaces it at every power cycle.
+  Simulator(SimulatorOptions options, std::vector<ObjectLayout> layouts, PtyPair& pty);
   ~Simulator();
 
   // Serves until stopped (signal, "quit", parent gone). Writes the dump on the way out.
@@ -30,7 +31,7 @@ class Simulator {
   void PublishAdapter(bool present);
 
   SimulatorOptions options_;
-  const PtyPair& pty_;
+  PtyPair& pty_;
   TrafficLog log_;
   FaultDice dice_;
   ErrorTable errors_;

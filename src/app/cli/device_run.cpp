@@ -261,7 +261,8 @@ const char* const kCommonHelp =
     "  --trace FILE            record the traffic on the line in FILE (a new file) for support;\n"
     "                          passwords are shown as ***\n"
     "  --trace-data            with --trace, also the bytes of every file block in hex\n"
-    "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed.\n"
+    "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed,\n"
+    "and within 2 s when the line to the device is lost (\"Связь с устройством потеряна\"; nothing retried).\n"
     "The USB adapter is the serial port whose serial number starts with \"OR\" and whose USB product is\n"
     "\"RM72xUSB\"; the file named by QUILLON_USB_ADAPTER_FILE (serial=..., product=..., port=...), which\n"
     "the simulator writes, stands for it in tests and with the demo device.\n";
