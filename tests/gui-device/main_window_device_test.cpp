@@ -330,5 +330,33 @@ TEST(MainWindowDevice, ALostLineIsShownOnceAndTheWindowGoesToTheDisconnectedStat
   EXPECT_TRUE(w.mn_Connect->isEnabled());
 }
 
+TEST(MainWindowDevice, ALineLostDuringAReadIsShownOnceAndTheWindowGoesToTheDisconnectedState) {
+  Program program;
+  ASSERT_TRUE(program.started);
+  Tfrm_main& w = program.main();
+  w.bt_Connect->click();
+  ASSERT_TRUE(w.Connected());
+  ASSERT_EQ(program.demo().Control("usb-replug on"), QStringLiteral("OK"));
+  program.database().sysParam->ToggleMark();
+  BoxAnswerer boxes({"OK"});
+  Scenario scenario;
+  scenario
+      .When([&] { return program.transfer().isVisible(); },
+            [&] {
+              EXPECT_EQ(program.demo().Control("power-cycle 3000"), QStringLiteral("OK"));
+              Click(Button(program.transfer(), "bt_Read"));
+            })
+      .When([&] { return !boxes.texts.isEmpty() && program.transfer().UiState() != Tfrm_read::usBusy; },
+            [&] { program.transfer().reject(); });
+  w.bt_Read->click();
+  ASSERT_TRUE(scenario.Done()) << boxes.texts.join('|').toStdString();
+  QTest::qWait(300);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+  EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Связь с устройством потеряна\n")))
+      << boxes.texts.front().toStdString();
+  EXPECT_FALSE(w.Connected());
+  EXPECT_TRUE(w.lbl_nDisc->isVisibleTo(&w));
+}
+
 }  // namespace
 }  // namespace quillon::test
