@@ -63,14 +63,19 @@ class CountingPort final : public SerialPort {
   bool LineLost() const override { return inner.LineLost(); }
 };
 
-// Copies a prepared device file: the benchmark measures the line, not the audio conversion.
+// Copies the file as it is: the benchmark measures the line, not the audio conversion.
 class CopyConverter final : public VoiceConverter {
  public:
-  bool WavToDevice(const std::string& from, const std::string& to) override {
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    return true;
+  ConversionResult WavToDevice(const std::string& from, const std::string& to) override { return Copy(from, to); }
+  ConversionResult DeviceToWav(const std::string& from, const std::string& to) override { return Copy(from, to); }
+
+ private:
+  static ConversionResult Copy(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return {ConversionResult::Fault::Disk, error.message()};
+    return {};
   }
-  bool DeviceToWav(const std::string&, const std::string&) override { return true; }
 };
 
 double CpuSeconds() {

@@ -10,8 +10,9 @@
 namespace quillon {
 
 struct FileConversionResult {
-  int code = 0;       // the converter's WavResult; 0 also when the failure was the file system's
-  std::string error;  // empty on success; otherwise one English line saying what went wrong
+  int code = 0;         // the converter's WavResult; 0 also when the failure was the file system's
+  std::string error;    // empty on success; otherwise one English line saying what went wrong
+  int systemError = 0;  // with code 0: the errno of the failed read or write, 0 when the system gave none
   bool ok() const { return error.empty(); }
 };
 

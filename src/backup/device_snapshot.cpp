@@ -99,7 +99,7 @@ VoiceFileEntries MeasureLocalVoiceFiles(const Database& database, VoiceConverter
       VoiceFileEntry entry{name, std::nullopt};
       const fs::path local = database.messagesFolder / address / name;
       if (!database.messagesFolder.empty() && fs::is_regular_file(local, error) &&
-          converter.WavToDevice(local.string(), converted.string())) {
+          converter.WavToDevice(local.string(), converted.string()).ok()) {
         const auto size = fs::file_size(converted, error);
         if (!error) entry.size = size;
       }

@@ -7,8 +7,8 @@ namespace quillon {
 
 class AudioVoiceConverter final : public VoiceConverter {
  public:
-  bool WavToDevice(const std::string& wavPath, const std::string& devicePath) override;
-  bool DeviceToWav(const std::string& devicePath, const std::string& wavPath) override;
+  ConversionResult WavToDevice(const std::string& wavPath, const std::string& devicePath) override;
+  ConversionResult DeviceToWav(const std::string& devicePath, const std::string& wavPath) override;
 };
 
 }  // namespace quillon

@@ -118,7 +118,7 @@ CommandReply ConsoleSession::WaitForReply() {
     reply.deviceError = parsed.code;
     lastDeviceError_ = parsed.code;
     reply.payload = std::move(parsed.payload);
-    return parsed.code == 0 ? trOk : DeviceErrorResult(parsed.code);
+    return parsed.Result();
   });
   return reply;
 }
@@ -217,6 +217,7 @@ DialogOutcome ConsoleSession::LoginWithDialogs() {
   for (int attempt = 0; attempt < 3 && result == trTimeout; ++attempt) result = Login(password);
   switch (result) {
     case trOk:
+      ++succeededSteps;
       return DialogOutcome::doDone;
     case trLineLost:
       Prompt().ShowError(LineLostText());

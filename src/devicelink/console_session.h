@@ -65,6 +65,12 @@ class ConsoleSession {
   // The line has shown an error in this connection: a reply or a block damaged or missing. The settings
   // drivers then verify what they read and write, as the console itself carries no checksum.
   bool lineErrorSeen = false;
+  // Which file and why, after a file transfer ended with trConvertFailed, trWriteFailed or trBadFileName.
+  FileFault fileFault;
+  // Steps that asked the user nothing more and succeeded (a wrapped command, a login), counted over the
+  // session's life: an answer given for the user (the command line's retries) tells by it whether the
+  // failing step is the one it answered before.
+  int succeededSteps = 0;
 
   // The Stop button: safe to call from any event handler during a wait, and from a signal-driven
   // notifier; it wakes the pump so the running wait ends at once.
@@ -94,6 +100,8 @@ class ConsoleSession {
   // The number of the last "ERR n" WaitForReply took (0 after "OK"): the message of an unknown device
   // error names it.
   int LastDeviceError() const { return lastDeviceError_; }
+  // The same for a reply taken outside WaitForReply (one that came in place of a transfer's last byte).
+  void NoteDeviceError(int number) { lastDeviceError_ = number; }
   // Waits (timeoutMs, stop flag reset) until one of the texts occurs in the received text; tests them
   // in the given order after each arrival. Sets found to the index of the text found.
   TransferResult WaitForAnyText(const std::vector<std::string_view>& texts, std::size_t* found = nullptr);

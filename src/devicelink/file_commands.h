@@ -15,12 +15,14 @@ namespace quillon {
 std::string DeviceFileName(const std::string& localPath);
 
 // Upload: trOk or the device's error; trTimeout, trCancelled, trLineLost, trNoFile (no local file),
-// trConvertFailed; trTooManyFailures or trTimeout when the program's own sender gave up. The converted
-// file is left in the session's temp folder.
+// trConvertFailed (the session's fileFault says why); trTooManyFailures or trTimeout when the program's
+// own sender gave up. The converted file is left in the session's temp folder.
 TransferResult CmdUl(ConsoleSession& session, const std::string& fieldAddress, const std::string& localWavPath);
 // Download into destinationFolder: trOk with localName set, trNoFile when the device holds no file
-// (localName empty), the device's error, trTimeout, trCancelled, trLineLost, trConvertFailed, or the
-// receiver's own failure.
+// (localName empty), the device's error, trTimeout, trCancelled, trLineLost, the receiver's own failure,
+// or (with the session's fileFault) trBadFileName, trConvertFailed, trWriteFailed. A WAV of the same name
+// is replaced only by a complete new one: after any failure it is as it was, and the command's own
+// temporary files are gone.
 TransferResult CmdDl(ConsoleSession& session, const std::string& fieldAddress, const std::string& destinationFolder,
                      std::string& localName);
 

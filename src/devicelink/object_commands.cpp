@@ -78,7 +78,10 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
       break;
     }
   }
-  if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) return DialogOutcome::doDone;
+  if (code == trOk || (rule.noFileIsSuccess && code == trNoFile)) {
+    ++session.succeededSteps;
+    return DialogOutcome::doDone;
+  }
   if (code == trLineLost) {
     session.Prompt().ShowError(session.LineLostText());
     return DialogOutcome::doLineLost;
@@ -88,7 +91,8 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
     return DialogOutcome::doCancelled;
   }
   const std::string message =
-      table.GetDescription() + ": " + ResultMessage(code, rule.direction, rule.kind, session.LastDeviceError());
+      table.GetDescription() + ": " +
+      ResultMessage(code, rule.direction, rule.kind, session.LastDeviceError(), session.fileFault);
   switch (session.Prompt().ShowErrorAbortRetryIgnore(message)) {
     case ModalResult::Abort:
       return DialogOutcome::doAbort;
@@ -129,8 +133,10 @@ TransferResult CheckedGeto(ConsoleSession& session, const KT_TABLE& table, std::
 
 }  // namespace
 
-std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError) {
+std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError,
+                          const FileFault& file) {
   const bool reading = direction == TransferDirection::Reading;
+  const std::string because = file.reason.empty() ? "" : ": " + file.reason;
   switch (code) {
     case trDeviceTimeout:
       return reading ? "Тайм-аут при чтении" : "Тайм-аут при записи";
@@ -148,6 +154,12 @@ std::string ResultMessage(TransferResult code, TransferDirection direction, Comm
       return "Ответ устройства искажён (помехи на линии)";
     case trNotConfirmed:
       return "Записанные данные не подтверждены: устройство хранит другие значения";
+    case trConvertFailed:
+      return "Не удалось преобразовать файл «" + file.name + "»" + because;
+    case trWriteFailed:
+      return "Не удалось записать файл «" + file.name + "»" + because;
+    case trBadFileName:
+      return "Устройство прислало недопустимое имя файла «" + file.name + "»";
     default:
       break;
   }

@@ -27,8 +27,10 @@ enum class TransferDirection { Reading, Writing };
 enum class CommandKind { Object, File };  // geto/getp/seto/del, or ul/dl
 
 // The message for a result in the error dialog ("Неверный код объекта", "Ошибка 12" ...). deviceError is
-// the number the device sent with an unknown error.
-std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError = 0);
+// the number the device sent with an unknown error; file names the file of a failed conversion or write
+// and of a refused name.
+std::string ResultMessage(TransferResult code, TransferDirection direction, CommandKind kind, int deviceError = 0,
+                          const FileFault& file = {});
 
 // Wrappers: up to three runs, then the user decides. The table gives the object code and the
 // description shown in the message. Stop ends with doCancelled and a lost line with doLineLost (the

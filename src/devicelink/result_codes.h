@@ -37,6 +37,12 @@ enum class TransferResult : int {
   trBadReply = 108,
   // A written table read back differs from what was sent.
   trNotConfirmed = 109,
+  // A received or converted file could not be written to the disk (the session's file fault says which
+  // and why). A conversion that failed on the file's content stays trConvertFailed.
+  trWriteFailed = 110,
+  // The device sent a file name that is not a plain name in its folder ("..", a folder part, control
+  // bytes); nothing was written.
+  trBadFileName = 111,
 };
 using enum TransferResult;
 
@@ -91,6 +97,13 @@ constexpr bool EndsRun(DialogOutcome outcome) {
   return outcome == DialogOutcome::doCancelled || outcome == DialogOutcome::doAbort ||
          outcome == DialogOutcome::doLineLost;
 }
+
+// The file behind a trConvertFailed, trWriteFailed or trBadFileName, and the system's or the converter's
+// reason (empty when there is none), for the message.
+struct FileFault {
+  std::string name;
+  std::string reason;
+};
 
 // "Связь с устройством потеряна", with the system's reason on a second line where there is one.
 std::string LineLostMessage(const std::string& reason);

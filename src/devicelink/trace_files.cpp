@@ -83,11 +83,14 @@ fs::path NewTracePath(const fs::path& folder) {
   localtime_r(&seconds, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  // A new trace must sort after every trace kept, or the next pruning would take it for the oldest.
+  const std::optional<fs::path> newest = NewestTrace(folder);
+  const std::string after = newest ? newest->filename().string() : std::string();
   for (int sequence = 0;; ++sequence) {
     char name[64];
     std::snprintf(name, sizeof name, "%s%s-%03d-%02d%s", kPrefix, stamp, static_cast<int>(ms), sequence, kSuffix);
     fs::path path = folder / name;
-    if (!fs::exists(path, ignored) || sequence == 99) return path;
+    if ((name > after && !fs::exists(path, ignored)) || sequence == 99) return path;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,27 +108,47 @@ FileHeader ParseHeader(const std::string& data) {
   return header;
 }
 
+// The received file; each failing call keeps the system's reason.
 class ReceiveTarget {
  public:
   bool Open(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+    errno = 0;
     file_.open(path, std::ios::binary | std::ios::trunc);
-    return file_.is_open();
+    return Check(file_.is_open());
   }
   bool Write(std::string_view bytes) {
+    errno = 0;
     file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file_);
+    return Check(static_cast<bool>(file_));
   }
   bool Close() {
     if (!file_.is_open()) return true;
+    errno = 0;
     file_.close();
-    return !file_.fail();
+    return Check(!file_.fail());
   }
+  const std::string& Reason() const { return reason_; }
 
  private:
+  bool Check(bool ok) {
+    if (!ok) reason_ = errno != 0 ? std::strerror(errno) : "ошибка записи";
+    return ok;
+  }
+
   std::ofstream file_;
+  std::string reason_;
 };
+
+// The name the device sent, fit to be shown: its control bytes as "?".
+std::string ShownName(std::string_view deviceName) {
+  std::string shown(deviceName);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return FromDeviceText(shown);
+}
 
 TransferResult FailReceive(ConsoleSession& session, ReceiveTarget& target, TransferResult code) {
   SendCancel(session);
@@ -374,12 +396,21 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
     session.SendByte(kACK);
     return trOk;
   }
-  if (!IsPlainFileName(file.deviceName)) return FailReceive(session, target, trFileBlock);
+  if (!IsPlainFileName(file.deviceName)) {
+    session.fileFault = {ShownName(file.deviceName), {}};
+    return FailReceive(session, target, trBadFileName);
+  }
   const std::string name = FromDeviceText(file.deviceName);
   session.Report().SetStatusText(1, FileProgressText(name, file.size ? std::to_string(*file.size) + " байт" : "?"));
+  const std::filesystem::path targetPath = std::filesystem::path(folder) / name;
+  // Whatever stops the receipt from here on, the caller learns which file it left.
+  auto writeFailed = [&] {
+    session.fileFault = {targetPath.string(), target.Reason()};
+    return FailReceive(session, target, trWriteFailed);
+  };
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(folder), ignored);
-  if (!target.Open(std::filesystem::path(folder) / name)) return FailReceive(session, target, trConvertFailed);
+  if (!target.Open(targetPath)) return writeFailed();
   fileName = name;
   session.SendByte(kACK);
   session.SendByte(kCRC);
@@ -404,9 +435,7 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
         anyData = true;
         std::size_t useful = block.data.size();
         if (file.size) useful = static_cast<std::size_t>(std::min<std::uintmax_t>(useful, *file.size - received));
-        if (!target.Write(std::string_view(block.data).substr(0, useful))) {
-          return FailReceive(session, target, trConvertFailed);
-        }
+        if (!target.Write(std::string_view(block.data).substr(0, useful))) return writeFailed();
         expected = (expected + 1) % 256;
         received += block.data.size();
         if (file.size) received = std::min(received, *file.size);
@@ -431,7 +460,7 @@ TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder,
         session.SendByte(kCRC);
         ReceiveBlock(session, 0);
         session.SendByte(kACK);
-        if (!target.Close()) return FailReceive(session, target, trConvertFailed);
+        if (!target.Close()) return writeFailed();
         session.Report().SetStatusText(1, FileProgressText(name, "загрузка завершена"));
         return trOk;
       }

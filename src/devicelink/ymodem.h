@@ -48,9 +48,11 @@ ReceivedBlock ReceiveBlock(ConsoleSession& session, int expected);
 // to its prompt) came in place of the closing block's ACK, it is stored in consoleReply (when given) and
 // the result is trOk; otherwise consoleReply is left empty.
 TransferResult YmodemSend(ConsoleSession& session, const std::string& path, std::string* consoleReply = nullptr);
-// Receives one file into folder (UTF-8): trOk, trFileTimeout, trFileBlock (unacceptable file name),
-// trTooManyFailures, trTransferInterrupted, trCancelled, trLineLost or trConvertFailed (cannot write the
-// file). fileName is the received name (UTF-8), empty when the batch held no file.
+// Receives one file into folder (UTF-8): trOk, trFileTimeout, trTooManyFailures, trTransferInterrupted,
+// trCancelled, trLineLost, trBadFileName (an unacceptable name: nothing written) or trWriteFailed (the
+// file could not be written); the last two set the session's fileFault. fileName is the received name
+// (UTF-8) from the moment its file was created, so a failed receipt names what it left; empty when the
+// batch held no file or the name was refused.
 TransferResult YmodemReceive(ConsoleSession& session, const std::string& folder, std::string& fileName);
 
 // Whether a name from a received file header may be used as a file name in the destination folder:

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/file_commit.h"
+
 namespace quillon {
 namespace fs = std::filesystem;
 namespace {
@@ -93,6 +95,31 @@ bool ReplaceFileDurably(const fs::path& path, std::string_view bytes, std::strin
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.valid() || calls.Sync(directory.get()) != 0) return Fail(path, errno, error);
+  return true;
+}
+
+bool CommitFileDurably(const fs::path& temporary, const fs::path& path, std::string* reason, DiskCalls& calls) {
+  const auto fail = [&](int errorNumber) {
+    ::unlink(temporary.c_str());
+    if (reason) *reason = std::strerror(errorNumber);
+    return false;
+  };
+  FileDescriptor file(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.valid()) return fail(errno);
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::fchmod(file.get(), existing.st_mode & 07777) != 0) {
+    return fail(errno);
+  }
+  if (calls.Sync(file.get()) != 0) return fail(errno);
+  if (!file.Close()) return fail(errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid() || calls.Sync(directory.get()) != 0) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
   return true;
 }
 

@@ -16,6 +16,12 @@ class SettingsStore {
   // The integer stored under key. A missing value, or one that is not a decimal integer, is replaced by
   // fallback, which is written back so that the store always holds a usable value afterwards.
   int ReadIntOrStore(const QString& key, int fallback);
+  // The same without writing anything: fallback stands in for a missing or unusable value.
+  int ReadInt(const QString& key, int fallback) const;
 };
+
+// The COM port number the user chose ("ComPort"), kDefaultComPort when none is stored. The command line
+// reads it as the desktop program does, and leaves the store as it is.
+int StoredComPort();
 
 }  // namespace quillon

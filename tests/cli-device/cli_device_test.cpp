@@ -336,5 +336,31 @@ TEST_F(CliDeviceTest, ALostLineEndsTheReadWithExit4AndLeavesTheFileAlone) {
   EXPECT_EQ(cli->err.find("Нет ответа"), std::string::npos) << cli->err;
 }
 
+// Occurrences of text in all.
+std::size_t Count(const std::string& all, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++count;
+  return count;
+}
+
+// "--on-error retry" gives each failing step three retries in a row; a step that succeeded in between
+// starts the count anew, so a long run is not given up for failures spread over it.
+TEST_F(CliDeviceTest, RetryGivesEachStepThreeRetriesInARow) {
+  Start();
+  // The device information at log-in fails three rounds of three runs (three retries), then the system
+  // parameters fail one round.
+  Control("set-error 90:2:9");
+  Control("set-error 0:2:3");
+  auto cli = Cli({"read", folder / "a.qcf", "SYSPARAM", "--on-error", "retry"});
+  EXPECT_EQ(cli->Finish(), 0) << cli->err;
+  EXPECT_EQ(Count(cli->err, "Неверный код объекта"), 4u) << cli->err;
+
+  // Four rounds of one step: the fourth is not retried.
+  Control("set-error 0:2:12");
+  cli = Cli({"read", folder / "a.qcf", "SYSPARAM", "--on-error", "retry"});
+  EXPECT_EQ(cli->Finish(), 4) << cli->err;
+  EXPECT_EQ(Count(cli->err, "Неверный код объекта"), 4u) << cli->err;
+}
+
 }  // namespace
 }  // namespace quillon

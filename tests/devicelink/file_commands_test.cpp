@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "devicelink/object_commands.h"
 #include "devicelink/ymodem.h"
@@ -188,17 +190,131 @@ TEST_F(DownloadTest, AnUnsafeNameFailsTheTransferNotTheDisk) {
   device = std::make_unique<DeviceSender>(link, "../../evil.ktm", Pattern(100));
   device->finalText = "ERR 17\r\n#";
   std::string local;
-  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trFileBlock);
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trBadFileName);
+  EXPECT_EQ(session.fileFault.name, "../../evil.ktm");
   EXPECT_FALSE(std::filesystem::exists(folder / "evil.ktm"));
   EXPECT_FALSE(std::filesystem::exists(folder / "msg/evil.ktm"));
 }
 
-TEST_F(DownloadTest, ConversionFailureIs104) {
-  device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(100));
-  converter.fail = true;
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::filesystem::path& path) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whatever goes wrong, the user's recording of the same name stays as it was, and neither the received
+// file nor a half-converted one is left behind.
+TEST_F(DownloadTest, AFailedDownloadLeavesTheOldRecordingByteIdentical) {
+  struct Case {
+    const char* what;
+    std::function<void(DeviceSender&, MarkingConverter&, ConsoleSession&)> arrange;
+    TransferResult expected;
+  };
+  const std::string oldWav = "RIFF old recording \x00\x01\xff";
+  const std::vector<Case> cases = {
+      {"the device's data end before the announced size", [](DeviceSender& d, auto&, auto&) { d.sizeField = "5000"; },
+       trTooManyFailures},
+      {"the device cancels after the header", [](DeviceSender& d, auto&, auto&) { d.cancelAfterHeader = true; },
+       trTimeout},
+      {"the device reports an error after the transfer",
+       [](DeviceSender& d, auto&, auto&) { d.finalText = "ERR 12\r\n#"; }, trFileCrc},
+      {"the received data do not convert", [](auto&, MarkingConverter& c, auto&) { c.fail = true; }, trConvertFailed},
+      {"the disk fills during the conversion",
+       [](auto&, MarkingConverter& c, auto&) {
+         c.fail = true;
+         c.failure = {ConversionResult::Fault::Disk, "No space left on device"};
+       },
+       trWriteFailed},
+      {"the received file cannot be written",
+       [this](auto&, auto&, ConsoleSession& s) { s.tempFolder = folder.Write("not-a-folder", "x"); }, trWriteFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string wav = folder.Write("msg/703/greet.wav", oldWav);
+    session.tempFolder = folder / "tmp";
+    converter = MarkingConverter();
+    device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(1500));
+    c.arrange(*device, converter, session);
+    std::string local = "before";
+    EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), c.expected);
+    EXPECT_TRUE(local.empty());
+    EXPECT_EQ(TempFolder::Read(wav), oldWav);
+    EXPECT_EQ(Listing(folder / "msg/703"), (std::vector<std::string>{"greet.wav"}));
+    EXPECT_EQ(Listing(folder / "tmp"), (std::vector<std::string>{}));
+    link.DropScheduled();  // whatever the device still says belongs to this case
+    session.PurgeInput();
+  }
+}
+
+TEST_F(DownloadTest, ANewRecordingReplacesTheOldOneWhole) {
+  folder.Write("msg/703/greet.wav", "old");
+  device = std::make_unique<DeviceSender>(link, "greet.ktm", Pattern(1500));
   std::string local;
-  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trConvertFailed);
-  EXPECT_FALSE(std::filesystem::exists(folder / "tmp/greet.ktm"));
+  EXPECT_EQ(CmdDl(session, "703", folder / "msg/703", local), trOk);
+  EXPECT_EQ(TempFolder::Read(folder / "msg/703/greet.wav"), "wav:" + Pattern(1500));
+  EXPECT_EQ(Listing(folder / "msg/703"), (std::vector<std::string>{"greet.wav"}));
+}
+
+// Each local failure says which file and why, instead of a bare number or a block error.
+TEST_F(DownloadTest, EachLocalFailureHasItsOwnMessage) {
+  struct Case {
+    std::string deviceName;
+    std::function<void(MarkingConverter&, ConsoleSession&)> arrange;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"greet.ktm", [](MarkingConverter& c, auto&) { c.fail = true; },
+       "Не удалось преобразовать файл «greet.ktm»: плохие данные"},
+      {"greet.ktm",
+       [](MarkingConverter& c, auto&) {
+         c.fail = true;
+         c.failure = {ConversionResult::Fault::Disk, "No space left on device"};
+       },
+       "Не удалось записать файл «" + (folder / "msg/703/greet.wav") + "»: No space left on device"},
+      {"greet.ktm", [this](auto&, ConsoleSession& s) { s.tempFolder = folder.Write("file", "x"); },
+       "Не удалось записать файл «" + (folder / "file/greet.ktm") + "»: Not a directory"},
+      {"../evil\x01.ktm", [](auto&, auto&) {}, "Устройство прислало недопустимое имя файла «../evil?.ktm»"},
+  };
+  const auto commandsAndData = link.onWrite;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    session.tempFolder = folder / "tmp";
+    converter = MarkingConverter();
+    prompt.shown.clear();
+    // Each of the three runs meets the device afresh.
+    link.onWrite = [this, &c, &commandsAndData](const std::string& w) {
+      if (w.rfind(" dl ", 0) == 0) device = std::make_unique<DeviceSender>(link, c.deviceName, Pattern(100));
+      commandsAndData(w);
+    };
+    c.arrange(converter, session);
+    std::string local;
+    EXPECT_EQ(DownloadObjectFile(session, table, "03", folder / "msg/703", local), DialogOutcome::doAbort);
+    EXPECT_EQ(prompt.shown, (std::vector<std::string>{"ari: Таблица сообщений: " + c.message}));
+  }
+}
+
+TEST(ResultMessage, NamesTheFileAndTheReason) {
+  using D = TransferDirection;
+  using K = CommandKind;
+  EXPECT_EQ(ResultMessage(trConvertFailed, D::Writing, K::File, 0, {"a.wav", "это не файл WAV"}),
+            "Не удалось преобразовать файл «a.wav»: это не файл WAV");
+  EXPECT_EQ(ResultMessage(trWriteFailed, D::Reading, K::File, 0, {"/m/a.wav", ""}),
+            "Не удалось записать файл «/m/a.wav»");
+}
+
+TEST_F(UploadTest, AWavThatDoesNotConvertIsNamed) {
+  converter.fail = true;
+  prompt.answers = {ModalResult::Abort};
+  EXPECT_EQ(UploadObjectFile(session, table, "01", folder.Write("Привет.wav", "x")), DialogOutcome::doAbort);
+  EXPECT_EQ(
+      prompt.shown,
+      (std::vector<std::string>{"ari: Таблица сообщений: Не удалось преобразовать файл «Привет.wav»: плохие данные"}));
+  EXPECT_TRUE(commands.empty());
 }
 
 }  // namespace

@@ -13,18 +13,30 @@ namespace quillon::test {
 
 class MarkingConverter final : public VoiceConverter {
  public:
+  // With fail, every conversion fails this way; a disk fault first writes half of the target, as a full
+  // disk would.
   bool fail = false;
+  ConversionResult failure{ConversionResult::Fault::Content, "плохие данные"};
   std::vector<std::string> calls;
-  bool WavToDevice(const std::string& wav, const std::string& device) override { return Copy("ktm:", wav, device); }
-  bool DeviceToWav(const std::string& device, const std::string& wav) override { return Copy("wav:", device, wav); }
+  ConversionResult WavToDevice(const std::string& wav, const std::string& device) override {
+    return Copy("ktm:", wav, device);
+  }
+  ConversionResult DeviceToWav(const std::string& device, const std::string& wav) override {
+    return Copy("wav:", device, wav);
+  }
 
  private:
-  bool Copy(const std::string& marker, const std::string& from, const std::string& to) {
+  ConversionResult Copy(const std::string& marker, const std::string& from, const std::string& to) {
     calls.push_back(marker + std::filesystem::path(from).filename().string() + ">" +
                     std::filesystem::path(to).filename().string());
-    if (fail || !std::filesystem::exists(from)) return false;
-    std::ofstream(to, std::ios::binary) << marker << TempFolder::Read(from);
-    return true;
+    if (!std::filesystem::exists(from)) return {ConversionResult::Fault::Disk, "нет файла"};
+    const std::string content = marker + TempFolder::Read(from);
+    if (fail && failure.fault == ConversionResult::Fault::Disk) {
+      std::ofstream(to, std::ios::binary) << content.substr(0, content.size() / 2);
+    }
+    if (fail) return failure;
+    std::ofstream(to, std::ios::binary) << content;
+    return {};
   }
 };
 

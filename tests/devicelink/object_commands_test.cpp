@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   DialogOutcome::doSkip,
                                   3,
                                   {"ari: Таблица сообщений: Ошибка 12"}},
+                      WrapperCase{"UnknownDeviceErrorIsNamed",
+                                  {"ERR 150\r\n#", "ERR 150\r\n#", "ERR 150\r\n#"},
+                                  {ModalResult::Ignore},
+                                  DialogOutcome::doSkip,
+                                  3,
+                                  {"ari: Таблица сообщений: Неизвестная ошибка устройства 150"}},
                       WrapperCase{"StopInTheSecondRun",
                                   {"", "STOP", "5 OK\r\n#"},
                                   {},
@@ -119,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   2,
                                   {"message: Передача прервана пользователем"}}),
     [](const ::testing::TestParamInfo<WrapperCase>& param) { return std::string(param.param.name); });
+
+// A reply with a stray apostrophe in a text, or with an error number the program does not know, is read
+// when it arrives instead of being waited out.
+TEST_F(ObjectCommandsTest, UnusualRepliesAreReadAtOnce) {
+  struct Case {
+    const char* reply;
+    TransferResult result;
+    const char* payload;
+    int deviceError;
+  };
+  for (const Case& c :
+       {Case{"5 'O'Brien' OK\r\n#", trOk, "5 'O'Brien'", 0}, Case{"'a#b 7 OK\r\n#", trOk, "'a#b 7", 0},
+        Case{"ERR 150\r\n#", trUnknownDeviceError, "", 150}, Case{"ERR 0\r\n#", trUnknownDeviceError, "", 0}}) {
+    SCOPED_TRACE(c.reply);
+    const long long start = link.ElapsedMs();
+    replies = {c.reply};
+    std::string payload;
+    EXPECT_EQ(CmdGeto(session, "7", payload), c.result);
+    EXPECT_EQ(payload, c.payload);
+    EXPECT_EQ(session.LastDeviceError(), c.deviceError);
+    EXPECT_LT(link.ElapsedMs() - start, 100);
+  }
+}
 
 // A table of a code, a text and a time: a reply with a field lost, shifted or refused is a bad reply,
 // asked again on a purged line; the payload is only ever an exact line of the table.

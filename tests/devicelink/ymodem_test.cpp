@@ -235,7 +235,7 @@ TEST_F(YmodemReceiveTest, NamesThatLeaveTheFolderAreRefused) {
     ConsoleSession s{fresh, fresh};
     DeviceSender device(fresh, bad, "data");
     fresh.onWrite = [&device](const std::string& w) { device.OnWrite(w); };
-    EXPECT_EQ(YmodemReceive(s, folder / "in/deep", name), trFileBlock) << bad;
+    EXPECT_EQ(YmodemReceive(s, folder / "in/deep", name), trBadFileName) << bad;
     EXPECT_TRUE(name.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "x.ktm"));

@@ -8,6 +8,7 @@
 #include "app/cli/cli_registry.h"
 #include "devicelink/connection.h"
 #include "model/device_configuration.h"
+#include "platform/settings_store.h"
 #include "schema/settings_file.h"
 
 namespace quillon::cli {
@@ -102,11 +103,14 @@ std::optional<std::string> DevicePrompt::AskText(const std::string& caption, con
 }
 
 ModalResult DevicePrompt::RetryOrAbort() {
-  if (onError_ == "retry" && retries_ < kMaxRetriesInARow) {
-    ++retries_;
-    return ModalResult::Retry;
-  }
-  return ModalResult::Abort;
+  if (onError_ != "retry") return ModalResult::Abort;
+  // A step succeeded since the last retry: this failure is another step's.
+  const int succeeded = succeededSteps_ ? *succeededSteps_ : 0;
+  if (succeeded != succeededAtLastRetry_) retriesInARow_ = 0;
+  succeededAtLastRetry_ = succeeded;
+  if (retriesInARow_ >= kMaxRetriesInARow) return ModalResult::Abort;
+  ++retriesInARow_;
+  return ModalResult::Retry;
 }
 
 void StderrReport::SetStatusText(int panel, const std::string& text) {
@@ -164,8 +168,8 @@ DeviceRun::DeviceRun(const DeviceOptions& options)
                    ? std::make_unique<TracingSerialPort>(port_, &traceSink_, TraceOptions{options.traceData, {}})
                    : nullptr),
       progress(ProgressLine::ForStderr(options.quiet)),
-      ports(DefaultConfiguration().ConfigID, 3, options.port),
-      prompt_(options.onError, progress),
+      ports(DefaultConfiguration().ConfigID, StoredComPort(), options.port),
+      prompt_(options.onError, progress, &session.succeededSteps),
       scopedPrompt_(prompt_),
       stop_([this] {
         // A Stop between two exchanges is forgotten by design; the third Ctrl-C ends the program.
@@ -193,7 +197,7 @@ DeviceRun::~DeviceRun() {
 
 bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) {
   if (!traceReady_) return false;
-  DevicePortLocator locator(database.configuration.ConfigID, 3, options.port);
+  DevicePortLocator locator(database.configuration.ConfigID, StoredComPort(), options.port);
   std::string password = options.password.value_or("");
   KT_RECORD* filePassword = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
   if (!options.password && filePassword) password = filePassword->GetValue();
@@ -253,10 +257,12 @@ std::unique_ptr<Database> FileOrUntitledDatabase(const std::string& command, con
 
 const char* const kCommonHelp =
     "Options:\n"
-    "  --port PATH             the device's serial port (default: the device's USB adapter)\n"
+    "  --port PATH             the device's serial port (default: the device's USB adapter, or for a\n"
+    "                          COM configuration the port stored as \"ComPort\" by the desktop program)\n"
     "  --password TEXT         console password (default: the settings file's, or the default one)\n"
     "  --on-error abort|retry|skip\n"
-    "                          the answer to an error dialog (default abort; retry gives up after 3)\n"
+    "                          the answer to an error dialog (default abort; retry gives up after 3\n"
+    "                          retries in a row of the same step)\n"
     "  --quiet, -q             no progress on stderr, only messages\n"
     "  --trace FILE            record the traffic on the line in FILE (a new file) for support;\n"
     "                          passwords are shown as ***\n"

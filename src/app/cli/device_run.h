@@ -52,7 +52,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, De
 // The dialog boxes of a device run, answered from the options; everything shown goes to stderr.
 class DevicePrompt final : public UserPrompt {
  public:
-  DevicePrompt(std::string onError, ProgressLine& progress) : onError_(std::move(onError)), progress_(progress) {}
+  // succeededSteps, when given, is the session's count of steps that succeeded: "retry" allows three
+  // retries in a row of one step, and a success in between starts the count anew.
+  DevicePrompt(std::string onError, ProgressLine& progress, const int* succeededSteps = nullptr)
+      : onError_(std::move(onError)), progress_(progress), succeededSteps_(succeededSteps) {}
 
   void ShowMessage(const std::string& text) override { Print(text); }
   ModalResult ShowErrorAbortRetryIgnore(const std::string& text) override;
@@ -68,7 +71,9 @@ class DevicePrompt final : public UserPrompt {
 
   std::string onError_;
   ProgressLine& progress_;
-  int retries_ = 0;
+  const int* succeededSteps_;
+  int retriesInARow_ = 0;
+  int succeededAtLastRetry_ = 0;
 };
 
 // Progress of a transfer: on a terminal one line redrawn in place, otherwise the entry statuses and the
