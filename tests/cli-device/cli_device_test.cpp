@@ -309,7 +309,7 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   EXPECT_NE(wrongTrace.find("ERROR"), std::string::npos) << wrongTrace;
 
   auto again = Cli({"info", "--trace", folder / "read.trace"});
-  EXPECT_EQ(again->Finish(), 4) << again->err;
+  EXPECT_EQ(again->Finish(), 3) << again->err;
   EXPECT_NE(again->err.find("не удалось создать журнал обмена"), std::string::npos) << again->err;
   EXPECT_EQ(ReadFile(folder / "read.trace"), readTrace);
 }

@@ -207,6 +207,10 @@ bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) 
                           [&](const std::string& payload) { database.deviceInfo->ParseDeviceLine(payload); });
 }
 
+int DeviceRun::FailedStatus() const {
+  return traceReady_ ? kDeviceError : kFileError;
+}
+
 int& DeviceRun::Argc() {
   static int argc = 1;
   return argc;

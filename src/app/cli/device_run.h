@@ -109,6 +109,8 @@ class DeviceRun {
   // False (the reason shown) when a trace was asked for and its file could not be made: the run must not
   // talk to the device untraced.
   bool Ready() const { return traceReady_; }
+  // The exit status of a run that could not connect: a file error when the trace could not be made.
+  int FailedStatus() const;
 
   // What Ctrl-C does; by default it is the Stop button. The third Ctrl-C ends the program whatever this
   // does.
