@@ -7,6 +7,8 @@
 //     read, one more read for a write);
 // (e) a read of all tables during which the device is switched off and its USB adapter vanishes: CPU
 //     used from the loss to the end of the read (target under 0.1 s) and the time to end (under 2 s).
+// (f) the traffic trace's cost: the same upload traced with every block in hex (the heaviest trace),
+//     against the line's bound (target at least 97 %), with the CPU it added and the trace's size.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -21,6 +23,8 @@
 #include "devicelink/connection.h"
 #include "devicelink/file_commands.h"
 #include "devicelink/settings_drivers.h"
+#include "devicelink/trace_files.h"
+#include "devicelink/tracing_serial_port.h"
 #include "platform/device_port_locator.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
@@ -89,30 +93,68 @@ struct Bench {
   test::ChildProcess sim;
   CountingPort port;
   QtEventPump pump;
-  ConsoleSession session{port, pump};
+  FileTraceSink traceSink;
+  std::unique_ptr<TracingSerialPort> tracing;
+  ConsoleSession session{tracing ? static_cast<SerialPort&>(*tracing) : port, pump};
   std::unique_ptr<Database> db = AssembleDatabase("bench.qcf", DefaultConfiguration());
 
-  explicit Bench(const std::vector<std::string>& args) : sim(RM72X_SIM_PATH, args) {
+  // With a trace file, the session's line is traced into it, every block in hex.
+  explicit Bench(const std::vector<std::string>& args, const std::filesystem::path& trace = {})
+      : sim(RM72X_SIM_PATH, args), tracing(MakeTracing(trace)) {
     DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, sim.FirstLine());
     if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
   }
+
+  std::unique_ptr<TracingSerialPort> MakeTracing(const std::filesystem::path& trace) {
+    std::string reason;
+    if (trace.empty()) return nullptr;
+    if (!traceSink.Create(trace, reason)) std::fprintf(stderr, "no trace file: %s\n", reason.c_str());
+    return std::make_unique<TracingSerialPort>(port, &traceSink, TraceOptions{true, {}});
+  }
 };
 
-void Upload(const std::filesystem::path& temp) {
-  Bench bench({"--line-rate", "38400"});
+struct UploadResult {
+  double elapsed = 0;
+  double percentOfLine = 0;
+  double cpu = 0;
+  bool ok = false;
+};
+
+UploadResult TimedUpload(const std::filesystem::path& temp, const std::filesystem::path& trace = {}) {
+  Bench bench({"--line-rate", "38400"}, trace);
   CopyConverter converter;
   bench.session.converter = &converter;
   bench.session.tempFolder = (temp / "tmp").string();
   const std::string ktm = (temp / "voice.wav").string();
   std::ofstream(ktm, std::ios::binary) << std::string(256 * 1024, '\x5A');
   bench.session.timeoutMs = 5000;
+  const double cpuBefore = CpuSeconds();
   const Clock::time_point start = Clock::now();
   const TransferResult code = CmdUl(bench.session, "701", ktm);
-  const double elapsed = Seconds(start);
-  const double rate = 256.0 * 1024 / elapsed;
+  UploadResult result;
+  result.elapsed = Seconds(start);
+  result.cpu = CpuSeconds() - cpuBefore;
+  result.percentOfLine = 100.0 * 256.0 * 1024 / result.elapsed / kLineBytesPerSecond;
+  result.ok = code == trOk;
+  return result;
+}
+
+void Upload(const std::filesystem::path& temp) {
+  const UploadResult plain = TimedUpload(temp);
   std::printf(
       "devicelink upload 256 KiB at 38400 baud: %.1f s, %.1f bytes/s = %.1f %% of the line (target >= 97 %%)%s\n",
-      elapsed, rate, 100.0 * rate / kLineBytesPerSecond, code == trOk ? "" : " [FAILED]");
+      plain.elapsed, 256.0 * 1024 / plain.elapsed, plain.percentOfLine, plain.ok ? "" : " [FAILED]");
+}
+
+void TracedUpload(const std::filesystem::path& temp) {
+  const UploadResult plain = TimedUpload(temp);
+  const std::filesystem::path trace = temp / "upload.trace";
+  const UploadResult traced = TimedUpload(temp, trace);
+  std::printf(
+      "devicelink traced upload 256 KiB (blocks in hex): %.1f %% of the line against %.1f %% untraced (target >= "
+      "97 %%), CPU %.0f ms against %.0f ms, trace %.0f KiB%s\n",
+      traced.percentOfLine, plain.percentOfLine, traced.cpu * 1000.0, plain.cpu * 1000.0,
+      static_cast<double>(std::filesystem::file_size(trace)) / 1024.0, traced.ok && plain.ok ? "" : " [FAILED]");
 }
 
 void SilentWait() {
@@ -205,6 +247,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "read") quillon::ReadAll();
   if (only.empty() || only == "verified") quillon::Verified();
   if (only.empty() || only == "lost") quillon::LostLine(temp);
+  if (only.empty() || only == "trace") quillon::TracedUpload(temp);
   std::filesystem::remove_all(temp);
   return 0;
 }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::string_view kPasswordPrompt = "Password: ";
 constexpr std::string_view kServiceMenuPrompt = "Your choice: ";
-constexpr std::string_view kServicePassword = "mubo";
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -184,11 +183,11 @@ TransferResult ConsoleSession::Login(const std::string& loginPassword) {
     });
     if (prompted != trOk) return prompted;
   }
-  SendText(ToDeviceText(loginPassword) + "\r");
+  if (!port_.LineLost()) port_.WriteSecret(ToDeviceText(loginPassword) + "\r");
   ClearBuffer();
   stopRequested_ = false;
   dataArrived_ = false;
-  const bool serviceMenuCounts = loginPassword == kServicePassword;
+  const bool serviceMenuCounts = loginPassword == kServiceMenuPassword;
   return Await(DeadlineIn(timeoutMs), [&]() -> std::optional<TransferResult> {
     const std::string_view received = ReplyBuffer();
     if (std::size_t at = received.find('#'); at != std::string_view::npos) {

@@ -27,6 +27,9 @@ namespace quillon {
 
 class VoiceConverter;
 
+// The password that opens the device's service menu (its diagnostics log) instead of the console.
+inline constexpr std::string_view kServiceMenuPassword = "mubo";
+
 struct CommandReply {
   TransferResult code = trTimeout;
   int deviceError = 0;  // the number of "ERR n" as the device sent it, 0 otherwise

@@ -19,6 +19,9 @@ class SerialPort {
   virtual bool IsOpen() const = 0;
   // Queues bytes for sending; one call is one write to the line.
   virtual void Write(const std::string& bytes) = 0;
+  // The same for bytes that must not be recorded anywhere (a password): a port that traces the line
+  // shows them masked.
+  virtual void WriteSecret(const std::string& bytes) { Write(bytes); }
   // Everything received and not yet taken; never blocks, possibly empty.
   virtual std::string ReadAvailable() = 0;
   // Discards everything received and not yet taken.

@@ -14,6 +14,7 @@ ApplicationWindows::ApplicationWindows(ShellEnvironment environment, DeviceOptio
   mainWindow_->AttachDialogs(&dialogs_);
   mainWindow_->AttachDeviceWindows(&devices_);
   backups_ = std::make_unique<BackupCommands>(*mainWindow_, devices_);
+  traces_ = std::make_unique<TraceCommands>(*mainWindow_, devices_);
 }
 
 ApplicationWindows::~ApplicationWindows() {

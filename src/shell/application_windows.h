@@ -10,6 +10,7 @@
 #include "shell/dialog_boxes.h"
 #include "shell/gui_prompt.h"
 #include "shell/main_window.h"
+#include "shell/trace_commands.h"
 
 namespace quillon {
 
@@ -24,6 +25,7 @@ class ApplicationWindows {
   DialogBoxes& Dialogs() { return dialogs_; }
   DeviceWindows& Devices() { return devices_; }
   BackupCommands& Backups() { return *backups_; }
+  TraceCommands& Traces() { return *traces_; }
   UserPrompt& Prompt() { return prompt_; }
 
  private:
@@ -32,6 +34,7 @@ class ApplicationWindows {
   DeviceWindows devices_;  // destroyed before the main window, whose children its windows are
   GuiPrompt prompt_;
   std::unique_ptr<BackupCommands> backups_;  // refers to the main window and the transfer window
+  std::unique_ptr<TraceCommands> traces_;    // gives the device windows' line its sink
 };
 
 }  // namespace quillon

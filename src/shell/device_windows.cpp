@@ -51,7 +51,7 @@ DeviceOptions DeviceOptions::TakeFrom(QStringList& arguments) {
 
 DeviceWindows::DeviceWindows(DeviceOptions options, QWidget* parent) : options_(std::move(options)) {
   ports_.explicitPath = options_.portPath;
-  frm_read_ = std::make_unique<Tfrm_read>(port_, pump_, ports_, parent);
+  frm_read_ = std::make_unique<Tfrm_read>(tracing_, pump_, ports_, parent);
   frm_read_->Session().converter = &converter_;
   frm_clock_ = std::make_unique<Tfrm_clock>(parent);
 }
@@ -83,10 +83,15 @@ void DeviceWindows::Prepare(Database& database, const std::filesystem::path& tem
   frm_read_->Transfer().messagesFolder = database.messagesFolder;
   frm_read_->deviceInfo = database.deviceInfo.get();
   frm_read_->onDeviceInfo = std::move(onDeviceInfo);
+  // A write of the system parameters sends the database's password, perhaps edited since the login.
+  if (const KT_RECORD* password = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr) {
+    tracing_.AddSecret(password->GetValue());
+  }
 }
 
 bool DeviceWindows::Connect(Database& database) {
   const KT_RECORD* password = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
+  if (password) tracing_.AddSecret(password->GetValue());
   frm_read_->SetUiState(Tfrm_read::usBusy);
   const bool connected = quillon::Connect(
       frm_read_->Session(), ports_, password ? password->GetValue() : std::string(), *database.deviceInfo,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devicelink/audio_voice_converter.h"
+#include "devicelink/tracing_serial_port.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "shell/application_device_ports.h"
@@ -48,6 +49,8 @@ class DeviceWindows {
   Tfrm_read& TransferWindow() { return *frm_read_; }
   Tfrm_clock& ClockWindow() { return *frm_clock_; }
   ApplicationDevicePorts& Ports() { return ports_; }
+  // The line as the transfer window uses it; it records a trace while it has a sink.
+  TracingSerialPort& LineTrace() { return tracing_; }
   DemoDevice* Demo() { return demo_.get(); }
   const DeviceOptions& Options() const { return options_; }
 
@@ -73,6 +76,7 @@ class DeviceWindows {
  private:
   DeviceOptions options_;
   QtSerialPort port_;
+  TracingSerialPort tracing_{port_, nullptr};
   QtEventPump pump_;
   ApplicationDevicePorts ports_;
   AudioVoiceConverter converter_;

@@ -251,6 +251,69 @@ TEST_F(CliDeviceTest, AnEntryThatFailsKeepsALineAboveTheProgressLine) {
   EXPECT_NE(cli->out.find("Ошибок при записи: 1"), std::string::npos) << cli->out;
 }
 
+// A second of 16-bit mono PCM at 8 kHz.
+std::string TestWav() {
+  const std::uint32_t samples = 8000;
+  std::string wav = "RIFF";
+  auto u32 = [&wav](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&wav](std::uint16_t v) {
+    wav += static_cast<char>(v & 0xFF);
+    wav += static_cast<char>(v >> 8);
+  };
+  u32(36 + samples * 2);
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  wav += "data";
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 40) * 800));
+  return wav;
+}
+
+// The traces of a read, of a write with a voice file and of a login with a wrong password are readable
+// and hold no password; an existing trace file is never replaced.
+TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
+  Start();
+  const std::string qcf = folder / "a.qcf";
+  auto read = Cli({"read", qcf, "SYSPARAM", "--trace", folder / "read.trace"});
+  ASSERT_EQ(read->Finish(), 0) << read->err;
+  auto set = Cli({"set", qcf, "MENU(1)", "Message", "hello.wav"});
+  ASSERT_EQ(set->Finish(), 0) << set->err;
+  fs::create_directories(folder / "a.messages/50101");
+  std::ofstream(folder / "a.messages/50101/hello.wav", std::ios::binary) << TestWav();
+  auto write = Cli({"write", qcf, "SYSPARAM", "MENU(1)", "--files", "--no-backup", "--replace-files", "always",
+                    "--trace", folder / "write.trace", "--trace-data"});
+  ASSERT_EQ(write->Finish(60000), 0) << write->err;
+  auto wrong = Cli({"info", "--password", "1111", "--trace", folder / "wrong.trace"});
+  EXPECT_EQ(wrong->Finish(), 4) << wrong->err;
+
+  const std::string readTrace = ReadFile(folder / "read.trace");
+  const std::string writeTrace = ReadFile(folder / "write.trace");
+  const std::string wrongTrace = ReadFile(folder / "wrong.trace");
+  for (const std::string* trace : {&readTrace, &writeTrace, &wrongTrace}) {
+    EXPECT_NE(trace->find("# порт " + folder / "link" + " открыт"), std::string::npos) << *trace;
+    EXPECT_NE(trace->find("-> \"***\\r\""), std::string::npos) << *trace;
+    for (const char* password : {"5827", "1111", "mubo"}) EXPECT_EQ(trace->find(password), std::string::npos) << *trace;
+  }
+  EXPECT_NE(readTrace.find("-> \" geto 0 \""), std::string::npos) << readTrace;
+  EXPECT_NE(readTrace.find("<- \"*** 6938 7049 "), std::string::npos) << readTrace;
+  EXPECT_NE(writeTrace.find("-> \" seto 0 *** 6938 7049 "), std::string::npos) << writeTrace;
+  EXPECT_NE(writeTrace.find("-> блок 1: 1024 байт, CRC верна\n         "), std::string::npos) << writeTrace;
+  EXPECT_NE(wrongTrace.find("ERROR"), std::string::npos) << wrongTrace;
+
+  auto again = Cli({"info", "--trace", folder / "read.trace"});
+  EXPECT_EQ(again->Finish(), 3) << again->err;
+  EXPECT_NE(again->err.find("не удалось создать журнал обмена"), std::string::npos) << again->err;
+  EXPECT_EQ(ReadFile(folder / "read.trace"), readTrace);
+}
+
 TEST_F(CliDeviceTest, ALostLineEndsTheReadWithExit4AndLeavesTheFileAlone) {
   Start({"--line-rate", "38400"});
   const std::string file = folder / "a.qcf";

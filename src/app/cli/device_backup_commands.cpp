@@ -132,7 +132,7 @@ int RunBackups(const std::vector<std::string>& args) {
   if (!options.port.empty()) {
     std::unique_ptr<Database> database = AssembleDatabase("noname.qcf", DefaultConfiguration());
     DeviceRun run(options);
-    if (!run.Connect(options, *database)) return kDeviceError;
+    if (!run.Connect(options, *database)) return run.FailedStatus();
     serial = SerialOf(*database->deviceInfo);
   }
   const fs::path folder = BackupFolder();
@@ -177,7 +177,7 @@ int RunRestore(const std::vector<std::string>& args) {
   if (!backup) return status;
   const std::string backupSerial = DescribeBackup(options.positional[0]).serial;
   DeviceRun run(options);
-  if (!run.Connect(options, *backup)) return kDeviceError;
+  if (!run.Connect(options, *backup)) return run.FailedStatus();
   // Connecting replaced the backup's device information with the device's own.
   const std::string deviceSerial = SerialOf(*backup->deviceInfo);
   if (!backupSerial.empty() && backupSerial != deviceSerial && !anyDevice) {

@@ -46,6 +46,7 @@ enum class Job { Firmware, Reset };
 
 int RunJob(Job kind, const DeviceOptions& options, const std::string& image) {
   DeviceRun run(options);
+  if (!run.Ready()) return kFileError;
   StderrPanel panel(run.progress);
   BootLoaderJob job(run.session, run.ports, panel);
   run.onInterrupt = [&] {

@@ -89,7 +89,7 @@ int RunInfo(const std::vector<std::string>& args) {
   std::unique_ptr<Database> database = FileOrUntitledDatabase("info", options, status);
   if (!database) return status;
   DeviceRun run(options);
-  if (!run.Connect(options, *database)) return kDeviceError;
+  if (!run.Connect(options, *database)) return run.FailedStatus();
   if (json) {
     std::cout << RecordsJson(*database->deviceInfo) << "\n";
   } else {
@@ -120,7 +120,7 @@ int RunRead(const std::vector<std::string>& args) {
   const auto entries = SelectTables(*database, {options.positional.begin() + 1, options.positional.end()});
   if (!entries) return kUsage;
   DeviceRun run(options);
-  if (!run.Connect(options, *database)) return kDeviceError;
+  if (!run.Connect(options, *database)) return run.FailedStatus();
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   const int ok = transfer.ReadSettings();
   run.progress.Finish();
@@ -152,7 +152,7 @@ int RunWrite(const std::vector<std::string>& args) {
   const auto entries = SelectTables(*database, {options.positional.begin() + 1, options.positional.end()});
   if (!entries) return kUsage;
   DeviceRun run(options);
-  if (!run.Connect(options, *database)) return kDeviceError;
+  if (!run.Connect(options, *database)) return run.FailedStatus();
   if (!BackupBeforeWrite(run, *database, noBackup)) return kDeviceError;
   SettingsTransfer transfer = PrepareTransfer(run, *database, *entries, options);
   transfer.initialReplacePolicy = PolicyOf(options.replaceFiles);
@@ -190,7 +190,7 @@ int RunClock(const std::vector<std::string>& args) {
   std::unique_ptr<Database> database = FileOrUntitledDatabase("clock", options, status);
   if (!database) return status;
   DeviceRun run(options);
-  if (!run.Connect(options, *database)) return kDeviceError;
+  if (!run.Connect(options, *database)) return run.FailedStatus();
   if (wanted && !SetClock(run.session, *database->clock, *wanted)) return kDeviceError;
   ClockTime time;
   if (!ReadClock(run.session, *database->clock, time)) return kDeviceError;

@@ -136,8 +136,9 @@ int RunLog(const std::vector<std::string>& args) {
     }
   }
   int status = kSuccess;
-  {
-    DeviceRun run(options);
+  if (DeviceRun run(options); !run.Ready()) {
+    status = kFileError;
+  } else {
     PrintingLogView view(filter, output);
     DiagnosticsLog log(run.session, run.ports, view);
     run.onInterrupt = [&log] { log.PressClose(); };
@@ -153,7 +154,7 @@ int RunLog(const std::vector<std::string>& args) {
 }
 
 const Registration logCommand{
-    {"log", "log [--port PATH] [--output FILE] [--kinds LIST] [--lines LIST]",
+    {"log", "log [--port PATH] [--output FILE] [--kinds LIST] [--lines LIST] [--trace FILE]",
      "log in to the service menu and print the device's diagnostics log until Ctrl-C",
      "Each message is one line: line (\"*\" for the system), kind, time, text, as the log window shows\n"
      "them. Ctrl-C leaves the service menu and ends the run (exit 0).\n"
@@ -161,7 +162,8 @@ const Registration logCommand{
      "                          FILE must not exist yet\n"
      "  --kinds LIST            only these kinds: C or <<<, E or >>>, I or INF, ? or ??? (e.g. C,E)\n"
      "  --lines LIST            only these telephone lines (from 1) and \"system\" (e.g. system,1,2)\n"
-     "  --port PATH             the device's serial port (default: the device's USB adapter)\n",
+     "  --port PATH             the device's serial port (default: the device's USB adapter)\n"
+     "  --trace FILE            record the traffic on the line in FILE (a new file) for support\n",
      RunLog}};
 
 }  // namespace

@@ -61,6 +61,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, De
     } else if (arg == "--set") {
       if (!value(text)) return "--set needs \"DDMMYY HHMM SS\"";
       options.setTime = text;
+    } else if (arg == "--trace") {
+      if (!value(options.trace) || options.trace.empty()) return "--trace needs a file";
+    } else if (arg == "--trace-data") {
+      options.traceData = true;
     } else if (arg == "--quiet" || arg == "-q") {
       options.quiet = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -69,6 +73,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, De
       options.positional.push_back(arg);
     }
   }
+  if (options.traceData && options.trace.empty()) return "--trace-data needs --trace FILE";
   return std::nullopt;
 }
 
@@ -149,8 +154,21 @@ void StderrReport::SetProgramText(const std::string& text) {
 
 void StderrReport::SetProgramProgress(int) {}
 
+// The trace file is made before anything else happens, so a run never talks to the device untraced
+// when a trace was asked for, and an existing file is never replaced.
 DeviceRun::DeviceRun(const DeviceOptions& options)
-    : progress(ProgressLine::ForStderr(options.quiet)),
+    : traceReady_(options.trace.empty() ||
+                  [&] {
+                    std::string reason;
+                    if (traceSink_.Create(options.trace, reason)) return true;
+                    std::cerr << "quillon-cli: " << options.trace << ": не удалось создать журнал обмена: " << reason
+                              << " (существующий файл не перезаписывается)\n";
+                    return false;
+                  }()),
+      tracing_(traceSink_.IsOpen()
+                   ? std::make_unique<TracingSerialPort>(port_, &traceSink_, TraceOptions{options.traceData, {}})
+                   : nullptr),
+      progress(ProgressLine::ForStderr(options.quiet)),
       ports(DefaultConfiguration().ConfigID, StoredComPort(), options.port),
       prompt_(options.onError, progress, &session.succeededSteps),
       stop_([this] {
@@ -178,17 +196,21 @@ DeviceRun::~DeviceRun() {
 }
 
 bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) {
+  if (!traceReady_) return false;
   // From here on the database's refused values are reported like the rest of the run.
   database.SetPrompt(&prompt_);
   DevicePortLocator locator(database.configuration.ConfigID, StoredComPort(), options.port);
   std::string password = options.password.value_or("");
-  if (!options.password) {
-    if (KT_RECORD* record = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr) {
-      password = record->GetValue();
-    }
-  }
+  KT_RECORD* filePassword = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
+  if (!options.password && filePassword) password = filePassword->GetValue();
+  // A write of the system parameters sends the file's password, which may differ from the login's.
+  if (tracing_ && filePassword) tracing_->AddSecret(filePassword->GetValue());
   return quillon::Connect(session, locator, password, *database.deviceInfo,
                           [&](const std::string& payload) { database.deviceInfo->ParseDeviceLine(payload); });
+}
+
+int DeviceRun::FailedStatus() const {
+  return traceReady_ ? kDeviceError : kFileError;
 }
 
 int& DeviceRun::Argc() {
@@ -251,6 +273,9 @@ const char* const kCommonHelp =
     "                          the answer to an error dialog (default abort; retry gives up after 3\n"
     "                          retries in a row of the same step)\n"
     "  --quiet, -q             no progress on stderr, only messages\n"
+    "  --trace FILE            record the traffic on the line in FILE (a new file) for support;\n"
+    "                          passwords are shown as ***\n"
+    "  --trace-data            with --trace, also the bytes of every file block in hex\n"
     "Ctrl-C stops the run like the Stop button. Exit status 4 when the device run did not fully succeed,\n"
     "and within 2 s when the line to the device is lost (\"Связь с устройством потеряна\"; nothing retried).\n"
     "The USB adapter is the serial port whose serial number starts with \"OR\" and whose USB product is\n"

@@ -13,6 +13,8 @@
 #include "app/cli/progress_line.h"
 #include "devicelink/audio_voice_converter.h"
 #include "devicelink/console_session.h"
+#include "devicelink/trace_files.h"
+#include "devicelink/tracing_serial_port.h"
 #include "devicelink/transfer_report.h"
 #include "model/user_prompt.h"
 #include "platform/device_port_locator.h"
@@ -35,6 +37,8 @@ struct DeviceOptions {
   std::optional<std::string> setTime;
   bool quiet = false;
   bool json = false;
+  std::string trace;  // --trace FILE: the traffic on the line, for support
+  bool traceData = false;
   std::vector<std::string> positional;
 };
 
@@ -103,6 +107,11 @@ class DeviceRun {
   // Opens the port and logs in; reads the device information into the database. Messages were shown.
   // The database reports through this run's prompt from then on.
   bool Connect(const DeviceOptions& options, const Database& database);
+  // False (the reason shown) when a trace was asked for and its file could not be made: the run must not
+  // talk to the device untraced.
+  bool Ready() const { return traceReady_; }
+  // The exit status of a run that could not connect: a file error when the trace could not be made.
+  int FailedStatus() const;
 
   // What Ctrl-C does; by default it is the Stop button. The third Ctrl-C ends the program whatever this
   // does.
@@ -112,15 +121,21 @@ class DeviceRun {
   static int& Argc();
   static char** Argv();
 
+  // The line as the session sees it: the port itself, or the port traced.
+  SerialPort& Line() { return tracing_ ? static_cast<SerialPort&>(*tracing_) : port_; }
+
   // Constructed first: the session below uses them.
   QCoreApplication app_{Argc(), Argv()};
   QtSerialPort port_;
   QtEventPump pump_;
+  FileTraceSink traceSink_;
+  bool traceReady_ = true;
+  std::unique_ptr<TracingSerialPort> tracing_;
 
  public:
   ProgressLine progress;
   StderrReport report{progress};
-  ConsoleSession session{port_, pump_};
+  ConsoleSession session{Line(), pump_};
   DevicePortLocator ports;
 
  private:
