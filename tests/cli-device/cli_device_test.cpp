@@ -278,12 +278,23 @@ std::string TestWav() {
 }
 
 // The traces of a read, of a write with a voice file and of a login with a wrong password are readable
-// and hold no password; an existing trace file is never replaced.
+// and hold no password: neither the device's own (the read, into a file whose menu-level passwords
+// differ), nor the file's (the write, after they were changed); an existing trace file is never replaced.
 TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   Start();
   const std::string qcf = folder / "a.qcf";
+  auto create = Cli({"new", qcf});
+  ASSERT_EQ(create->Finish(), 0) << create->err;
+  auto setFilePasswords = [&](const char* second, const char* third) {
+    for (auto [key, value] : {std::pair{"Password[2]", second}, std::pair{"Password[3]", third}}) {
+      auto set = Cli({"set", qcf, "SYSPARAM", key, value});
+      ASSERT_EQ(set->Finish(), 0) << set->err;
+    }
+  };
+  setFilePasswords("4455", "6677");
   auto read = Cli({"read", qcf, "SYSPARAM", "--trace", folder / "read.trace"});
   ASSERT_EQ(read->Finish(), 0) << read->err;
+  setFilePasswords("2468", "1357");
   auto set = Cli({"set", qcf, "MENU(1)", "Message", "hello.wav"});
   ASSERT_EQ(set->Finish(), 0) << set->err;
   fs::create_directories(folder / "a.messages/50101");
@@ -300,11 +311,13 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   for (const std::string* trace : {&readTrace, &writeTrace, &wrongTrace}) {
     EXPECT_NE(trace->find("# порт " + folder / "link" + " открыт"), std::string::npos) << *trace;
     EXPECT_NE(trace->find("-> \"***\\r\""), std::string::npos) << *trace;
-    for (const char* password : {"5827", "1111", "mubo"}) EXPECT_EQ(trace->find(password), std::string::npos) << *trace;
+    for (const char* password : {"5827", "6938", "7049", "2468", "1357", "1111", "mubo"}) {
+      EXPECT_EQ(trace->find(password), std::string::npos) << *trace;
+    }
   }
   EXPECT_NE(readTrace.find("-> \" geto 0 \""), std::string::npos) << readTrace;
-  EXPECT_NE(readTrace.find("<- \"*** 6938 7049 "), std::string::npos) << readTrace;
-  EXPECT_NE(writeTrace.find("-> \" seto 0 *** 6938 7049 "), std::string::npos) << writeTrace;
+  EXPECT_NE(readTrace.find("<- \"*** *** *** "), std::string::npos) << readTrace;
+  EXPECT_NE(writeTrace.find("-> \" seto 0 *** *** *** "), std::string::npos) << writeTrace;
   EXPECT_NE(writeTrace.find("-> блок 1: 1024 байт, CRC верна\n         "), std::string::npos) << writeTrace;
   EXPECT_NE(wrongTrace.find("ERROR"), std::string::npos) << wrongTrace;
 
