@@ -57,8 +57,8 @@ void BackupCost(const std::filesystem::path& temp) {
   CountingPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
-  auto db = AssembleDatabase("bench.qcf", SelectedConfiguration());
-  DevicePortLocator locator(SelectedConfiguration().ConfigID, 0, sim.FirstLine());
+  auto db = AssembleDatabase("bench.qcf", DefaultConfiguration());
+  DevicePortLocator locator(DefaultConfiguration().ConfigID, 0, sim.FirstLine());
   if (!Connect(session, locator, "5827", *db->deviceInfo, nullptr)) std::fprintf(stderr, "no connection\n");
   const std::string serial = SerialOf(*db->deviceInfo);
   const std::filesystem::path folder = temp / "backups";

@@ -47,7 +47,7 @@ int main() {
     assemble.push_back(TimeMs([&] { db = AssembleDatabase(file, configuration); }));
     save.push_back(TimeMs([&] { SaveDatabaseFile(*db, file); }));
     std::unique_ptr<Database> loaded;
-    load.push_back(TimeMs([&] { OpenDatabaseFile(loaded, file); }));
+    load.push_back(TimeMs([&] { OpenDatabaseFile(loaded, file, NoPrompt()); }));
   }
   const double best = Best(assemble) + Best(save) + Best(load);
   const double median = Median(assemble) + Median(save) + Median(load);

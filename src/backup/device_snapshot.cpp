@@ -50,6 +50,7 @@ DeviceReadOutcome ReadDeviceDatabase(ConsoleSession& session, const DeviceConfig
                                      const KT_TABLE& deviceInfo) {
   DeviceReadOutcome outcome;
   auto database = AssembleDatabase("device.qcf", configuration);
+  database->SetPrompt(&session.Prompt());  // a refused reply value is reported like the transfer
   SettingsTransfer transfer(session);
   for (KT_TABLE* leaf : database->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
   transfer.loadFiles = false;

@@ -24,7 +24,7 @@ ConsoleSession::~ConsoleSession() {
 }
 
 UserPrompt& ConsoleSession::Prompt() const {
-  return prompt_ ? *prompt_ : CurrentPrompt();
+  return prompt_ ? *prompt_ : NoPrompt();
 }
 
 TransferReport& ConsoleSession::Report() const {

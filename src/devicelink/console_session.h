@@ -46,7 +46,7 @@ class ConsoleSession {
   SerialPort& Port() { return port_; }
   EventPump& Pump() { return pump_; }
 
-  // Dialog boxes and progress; the defaults are the current prompt and a silent report.
+  // Dialog boxes and progress; the defaults show nothing (a silent prompt and report).
   void SetPrompt(UserPrompt* prompt) { prompt_ = prompt; }
   UserPrompt& Prompt() const;
   void SetReport(TransferReport* report) { report_ = report; }

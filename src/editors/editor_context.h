@@ -12,6 +12,7 @@ class QWidget;
 namespace quillon {
 
 class KT_TABLE;
+class UserPrompt;
 
 class EditorContext {
  public:
@@ -28,6 +29,9 @@ class EditorContext {
   // The configuration of the database on show (its limits bound the numbers a page offers). The
   // default is the program's default configuration, for hosts with a database of that one.
   virtual const DeviceConfiguration& Configuration() const { return DefaultConfiguration(); }
+  // Where pages show their messages and ask their questions: the host's prompt, the one its database
+  // reports through.
+  virtual UserPrompt& Prompt() const = 0;
 
   // The "файлы сообщений" open dialog: the chosen WAV file, or nothing when cancelled. The default
   // opens the toolkit's file dialog; tests answer without a window.

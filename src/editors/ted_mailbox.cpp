@@ -268,7 +268,7 @@ void Ted_mailbox::CreateMailbox() {
   KT_TABLE* mailbox = ShownObject();
   if (!mailbox) return;
   const std::optional<std::string> owner =
-      CurrentPrompt().AskText("Создать почтовый ящик", "Номер владельца почтового ящика", "");
+      Context().Prompt().AskText("Создать почтовый ящик", "Номер владельца почтового ящика", "");
   KT_RECORD* ownerRecord = mailbox->FindRecord(kOwnerKey);
   KT_RECORD* password = mailbox->FindRecord(kPasswordKey);
   if (owner && ownerRecord) {
@@ -281,7 +281,7 @@ void Ted_mailbox::CreateMailbox() {
 void Ted_mailbox::DeleteMailbox() {
   KT_TABLE* mailbox = ShownObject();
   if (!mailbox) return;
-  if (CurrentPrompt().ShowQuery("Ящик будет удален. Продолжить?") != ModalResult::Yes) return;
+  if (Context().Prompt().ShowQuery("Ящик будет удален. Продолжить?") != ModalResult::Yes) return;
   if (KT_RECORD* owner = mailbox->FindRecord(kOwnerKey)) owner->SetValue("");
   Reload();
 }
@@ -299,7 +299,8 @@ void Ted_mailbox::CopyFrom(const QString& chosen) {
   const std::string question =
       "Копировать данные из " + sourceName + " в " + targetCaption.substr(0, targetCaption.find(':')) + "?";
   // A copy never takes over the other mailbox's owner or password.
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target, {kOwnerKey, kPasswordKey});
+  if (Context().Prompt().ShowQuery(question) == ModalResult::Yes)
+    CopyRecords(*source, *target, {kOwnerKey, kPasswordKey});
   LoadObject(*target);
 }
 

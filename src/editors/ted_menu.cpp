@@ -371,7 +371,7 @@ void Ted_menu::CopyFrom(int menuIndex) {
   const std::string targetCaption = target->GetDescription();
   const std::string question = "Копировать данные из " + source->GetDescription() + " в " +
                                targetCaption.substr(0, targetCaption.find(':')) + "?";
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
+  if (Context().Prompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
   LoadObject(*target);
 }
 

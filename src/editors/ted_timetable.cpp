@@ -12,6 +12,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "editors/editor_context.h"
 #include "editors/field_binding.h"
 #include "editors/picker_binding.h"
 #include "editors/qt_text.h"
@@ -287,7 +288,7 @@ void Ted_timetable::CopyFrom(int position) {
   const std::string targetCaption = target->GetDescription();
   const std::string question = "Копировать данные из расписания " + source->GetDescription() + " в " +
                                targetCaption.substr(0, targetCaption.find(':')) + "?";
-  if (CurrentPrompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
+  if (Context().Prompt().ShowQuery(question) == ModalResult::Yes) CopyRecords(*source, *target);
   LoadObject(*target);
 }
 

@@ -182,7 +182,7 @@ std::optional<std::string> Tfrm_spec::PieceOfSelected() {
   if (!typed) return std::nullopt;
   const std::optional<long long> number = ParseInteger(*typed);
   if (!number || *number < 0) {
-    CurrentPrompt().ShowMessage(NotAnIntegerMessage(*typed));
+    context_.Prompt().ShowMessage(NotAnIntegerMessage(*typed));
     return std::nullopt;
   }
   return schema::CombinationPiece(combination.pattern, *number);

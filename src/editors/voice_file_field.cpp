@@ -75,8 +75,8 @@ bool VoiceFileField::CheckPlayer(const std::string& path) {
   }
   if (mp->OpenFile(file)) return true;
   const WavePlayer& player = mp->Player();
-  CurrentPrompt().ShowMessage("Не удалось открыть для прослушивания файл «" + FromQt(QFileInfo(file).fileName()) +
-                              "»: " + FromQt(player.ErrorText()) + ".");
+  context_.Prompt().ShowMessage("Не удалось открыть для прослушивания файл «" + FromQt(QFileInfo(file).fileName()) +
+                                "»: " + FromQt(player.ErrorText()) + ".");
   return false;
 }
 
@@ -93,7 +93,7 @@ bool VoiceFileField::TakeFile(const std::string& source) {
   const QString target = folder + sourceInfo.fileName();
   mp->CloseFile();
   if (!QDir().mkpath(folder)) {
-    CurrentPrompt().ShowMessage("Не удалось создать папку " + FromQt(QDir::toNativeSeparators(folder)));
+    context_.Prompt().ShowMessage("Не удалось создать папку " + FromQt(QDir::toNativeSeparators(folder)));
     return false;
   }
   // A file picked from the field's own folder is already in place: removing the target first would
@@ -103,8 +103,8 @@ bool VoiceFileField::TakeFile(const std::string& source) {
   if (!alreadyThere) {
     if (QFileInfo::exists(target) && overwrite_) QFile::remove(target);
     if (!QFileInfo::exists(target) && !QFile::copy(sourceInfo.filePath(), target)) {
-      CurrentPrompt().ShowMessage("Не удалось скопировать файл " +
-                                  FromQt(QDir::toNativeSeparators(sourceInfo.filePath())));
+      context_.Prompt().ShowMessage("Не удалось скопировать файл " +
+                                    FromQt(QDir::toNativeSeparators(sourceInfo.filePath())));
       return false;
     }
   }

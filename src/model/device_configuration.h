@@ -30,10 +30,5 @@ std::span<const DeviceConfiguration> DeviceConfigurations();
 const DeviceConfiguration* FindConfiguration(int configId);
 // What a database is built for when nothing chose another: the first configuration.
 const DeviceConfiguration& DefaultConfiguration();
-// The former name of DefaultConfiguration, for code written before databases carried their own;
-// new code reads Database::configuration.
-inline const DeviceConfiguration& SelectedConfiguration() {
-  return DefaultConfiguration();
-}
 
 }  // namespace quillon

@@ -28,6 +28,10 @@ std::string KT_RECORD::GetDescription() const {
   return value_->GetDescription();
 }
 
+UserPrompt& KT_RECORD::Prompt() const {
+  return table_ ? table_->Prompt() : value_->Prompt();
+}
+
 template <class Read, class Set>
 bool KT_RECORD::TrackedSet(Read read, Set set) {
   try {
@@ -43,7 +47,7 @@ bool KT_RECORD::TrackedSet(Read read, Set set) {
   } catch (const std::exception& error) {
     // Reading the value as a number can fail as well as setting it; either way nothing was stored.
     changed_ = false;
-    CurrentPrompt().ShowMessage(name_ + " (" + description_ + ") " + ": " + error.what());
+    Prompt().ShowMessage(name_ + " (" + description_ + ") " + ": " + error.what());
     return false;
   }
 }

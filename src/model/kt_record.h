@@ -11,6 +11,7 @@
 namespace quillon {
 
 class KT_TABLE;
+class UserPrompt;
 
 class KT_RECORD {
  public:
@@ -47,6 +48,8 @@ class KT_RECORD {
   }
 
   KT_TABLE* Table() const { return table_; }
+  // Where a refused value is reported: the prompt of the record's table (see KT_TYPE::Prompt).
+  UserPrompt& Prompt() const;
   void SetTable(KT_TABLE* table) { table_ = table; }  // AddRecord does this
   bool Changed() const { return changed_; }
 

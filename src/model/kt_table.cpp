@@ -27,6 +27,10 @@ KT_TABLE::~KT_TABLE() {
   if (treeParent_) std::erase(treeParent_->treeChildren_, this);
 }
 
+UserPrompt& KT_TABLE::Prompt() const {
+  return prompt_ ? *prompt_ : KT_TYPE::Prompt();
+}
+
 void KT_TABLE::HideEditor() {
   if (!editorPage_) return;
   editorPage_->LeavePage();

@@ -117,6 +117,11 @@ class KT_TABLE : public KT_TYPE {
   void SetVisible(bool visible) { isVisible_ = visible; }
   TableEditorPage* EditorPage() const { return editorPage_; }
   void SetEditorPage(TableEditorPage* page) { editorPage_ = page; }
+  // The prompt of everything under this table (nullptr: the one of the table above). The program, the
+  // command line and tests give one to the root of each database they hold; it must outlive the table.
+  void SetPrompt(UserPrompt* prompt) { prompt_ = prompt; }
+  UserPrompt* OwnPrompt() const { return prompt_; }
+  UserPrompt& Prompt() const override;
 
  protected:
   // The fields of a reply exactly as they stand (quotes and braces kept), one for every record; nothing
@@ -135,6 +140,7 @@ class KT_TABLE : public KT_TYPE {
   void DetachTreeChildren();
 
   TableEditorPage* editorPage_ = nullptr;  // not owned
+  UserPrompt* prompt_ = nullptr;           // not owned
   std::vector<Entry> records_;
   std::int8_t imageIndex_ = 0;
   std::int8_t state_ = kStateNotMarked;

@@ -68,9 +68,26 @@ bool IsCalendarDate(int year, int month, int day) {
       .ok();
 }
 
-bool Refuse(const std::string& text, const std::string& rangeError) {
-  CurrentPrompt().ShowMessage(text + " - " + rangeError);
+bool Refuse(const KT_TYPE& value, const std::string& text) {
+  value.Prompt().ShowMessage(text + " - " + value.RangeError());
   return false;
+}
+
+// Whether a shown text (with its separators) is a time, a day of a leap year or a date of 2000-2099.
+bool IsTime(const std::string& shown) {
+  int fields[3];
+  return MatchShape(shown, kTimeShape, fields) && fields[0] <= 23 && fields[1] <= 59;
+}
+
+bool IsDayOfYear(const std::string& shown) {
+  int fields[3];
+  // Checked against a leap year, so that 29.02 is a day of the year.
+  return MatchShape(shown, kDayShape, fields) && IsCalendarDate(2000, fields[1], fields[0]);
+}
+
+bool IsDate(const std::string& shown) {
+  int fields[3];
+  return MatchShape(shown, kDateShape, fields) && IsCalendarDate(2000 + fields[2], fields[1], fields[0]);
 }
 
 bool HasChar(const std::string& text, char ch) {
@@ -101,9 +118,7 @@ KT_TIME::KT_TIME(const std::string& defaultText) {
 KT_TIME::KT_TIME() : KT_TIME("0000") {}
 
 bool KT_TIME::Validate(const std::string& text) {
-  int fields[3];
-  if (!MatchShape(text, kTimeShape, fields) || fields[0] > 23 || fields[1] > 59) return Refuse(text, rangeError);
-  return true;
+  return IsTime(text) || Refuse(*this, text);
 }
 
 namespace {
@@ -130,7 +145,7 @@ bool KT_TIME::SetValue(const std::string& text) {
 }
 
 bool KT_TIME::Accepts(const std::string& text) const {
-  return KT_TYPE::Accepts(TimeShown(text.empty() ? defaultValue : text));
+  return IsTime(TimeShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_TIME::GetDisplayText() const {
@@ -160,12 +175,7 @@ KT_DATE_NOYEAR::KT_DATE_NOYEAR() {
 }
 
 bool KT_DATE_NOYEAR::Validate(const std::string& text) {
-  int fields[3];
-  // Checked against a leap year, so that 29.02 is a day of the year.
-  if (!MatchShape(text, kDayShape, fields) || !IsCalendarDate(2000, fields[1], fields[0])) {
-    return Refuse(text, rangeError);
-  }
-  return true;
+  return IsDayOfYear(text) || Refuse(*this, text);
 }
 
 bool KT_DATE_NOYEAR::SetValue(const std::string& text) {
@@ -176,7 +186,7 @@ bool KT_DATE_NOYEAR::SetValue(const std::string& text) {
 }
 
 bool KT_DATE_NOYEAR::Accepts(const std::string& text) const {
-  return KT_TYPE::Accepts(DayShown(text.empty() ? defaultValue : text));
+  return IsDayOfYear(DayShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_DATE_NOYEAR::GetDisplayText() const {
@@ -210,11 +220,7 @@ KT_DATE::KT_DATE() {
 }
 
 bool KT_DATE::Validate(const std::string& text) {
-  int fields[3];
-  if (!MatchShape(text, kDateShape, fields) || !IsCalendarDate(2000 + fields[2], fields[1], fields[0])) {
-    return Refuse(text, rangeError);
-  }
-  return true;
+  return IsDate(text) || Refuse(*this, text);
 }
 
 bool KT_DATE::SetValue(const std::string& text) {
@@ -225,7 +231,7 @@ bool KT_DATE::SetValue(const std::string& text) {
 }
 
 bool KT_DATE::Accepts(const std::string& text) const {
-  return KT_TYPE::Accepts(DateShown(text.empty() ? defaultValue : text));
+  return IsDate(DateShown(text.empty() ? defaultValue : text));
 }
 
 std::string KT_DATE::GetDisplayText() const {

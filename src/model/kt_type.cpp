@@ -1,5 +1,7 @@
 #include "model/kt_type.h"
 
+#include "model/kt_record.h"
+#include "model/kt_table.h"
 #include "model/text.h"
 #include "model/user_prompt.h"
 #include "model/value_error.h"
@@ -7,18 +9,13 @@
 
 namespace quillon {
 
-bool CheckQuietly(const std::function<bool()>& check) {
-  SilentPrompt quiet;
-  ScopedPrompt scope(quiet);
-  try {
-    return check();
-  } catch (const ValueError&) {
-    return false;
-  }
-}
-
 KT_TYPE::KT_TYPE() = default;
 KT_TYPE::~KT_TYPE() = default;
+
+UserPrompt& KT_TYPE::Prompt() const {
+  const KT_TABLE* table = ownerRecord ? ownerRecord->Table() : nullptr;
+  return table ? table->Prompt() : NoPrompt();
+}
 
 void KT_TYPE::HideEditor() {
   if (valueForm) valueForm->HideForm();
@@ -41,8 +38,13 @@ bool KT_TYPE::SetValue(const std::string& text) {
 
 bool KT_TYPE::Accepts(const std::string& text) const {
   const std::string& candidate = text.empty() ? defaultValue : text;
-  // Validate only looks at the text; it is not const because a refusal may be shown.
-  return CheckQuietly([&] { return const_cast<KT_TYPE*>(this)->Validate(candidate); });
+  // Validate only looks at the text; it is not const because the values that show their refusal
+  // (times and dates) may, and those check without it.
+  try {
+    return const_cast<KT_TYPE*>(this)->Validate(candidate);
+  } catch (const ValueError&) {
+    return false;
+  }
 }
 
 bool KT_TYPE::SetName(const std::string& text) {

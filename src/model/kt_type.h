@@ -5,16 +5,13 @@
 
 #include <any>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace quillon {
 
 class KT_RECORD;
 class KT_TYPE;
-
-// Runs a value check with every message it would show discarded; a ValueError counts as a refusal.
-bool CheckQuietly(const std::function<bool()>& check);
+class UserPrompt;
 
 // A dialog that edits one value (the special-combination editor, for instance). The model only points
 // at it; the GUI owns it. parentControl and context are GUI objects the model passes through untouched.
@@ -75,6 +72,9 @@ class KT_TYPE {
   void SetValueForm(ValueForm* form) { valueForm = form; }
   KT_RECORD* OwnerRecord() const { return ownerRecord; }
   void SetOwnerRecord(KT_RECORD* record) { ownerRecord = record; }
+  // Where this value's messages go: the prompt of the nearest table above it that was given one (the
+  // database's root, as a rule), a prompt that shows nothing when none was.
+  virtual UserPrompt& Prompt() const;
 
  protected:
   std::string name = "name";

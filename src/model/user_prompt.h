@@ -58,21 +58,8 @@ class SilentPrompt final : public UserPrompt {
   }
 };
 
-// The prompt the model reports to (record setters, time and date values). Defaults to a prompt that
-// discards messages and answers Cancel/Abort, so headless code never blocks on a window.
-UserPrompt& CurrentPrompt();
-void SetCurrentPrompt(UserPrompt* prompt);  // nullptr restores the silent default
-
-// Installs a prompt for the lifetime of the guard (tests, the command line, the GUI's main()).
-class ScopedPrompt {
- public:
-  explicit ScopedPrompt(UserPrompt& prompt);
-  ~ScopedPrompt();
-  ScopedPrompt(const ScopedPrompt&) = delete;
-  ScopedPrompt& operator=(const ScopedPrompt&) = delete;
-
- private:
-  UserPrompt* previous_;
-};
+// The prompt of code that was given none: discards messages and answers Cancel/Abort, so headless code
+// never blocks on a window. Shared, since a SilentPrompt holds nothing.
+UserPrompt& NoPrompt();
 
 }  // namespace quillon

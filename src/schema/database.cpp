@@ -49,6 +49,12 @@ KT_TABLE* Database::FindTable(std::string_view name) const {
   return FindIn(*root, name);
 }
 
+void Database::SetPrompt(UserPrompt* prompt) const {
+  for (KT_TABLE* table : {root.get(), deviceInfo.get(), clock.get()}) {
+    if (table) table->SetPrompt(prompt);
+  }
+}
+
 std::vector<KT_TABLE*> Database::LeafTables() const {
   std::vector<KT_TABLE*> leaves;
   if (root) CollectLeaves(*root, leaves);

@@ -46,6 +46,9 @@ class Database {
   KT_TABLE* FindTable(std::string_view name) const;
   // The leaf tables of the tree in tree order (the order of a full transfer).
   std::vector<KT_TABLE*> LeafTables() const;
+  // Where the values of all three tables report a refusal (nullptr: nowhere). The program, the command
+  // line and tests lend their own; it must outlive its use.
+  void SetPrompt(UserPrompt* prompt) const;
 };
 
 // Builds a complete database with every field at its default for the configuration, belonging to the

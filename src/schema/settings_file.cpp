@@ -62,14 +62,21 @@ std::string RecordMessage(const KT_RECORD& record, const std::string& message) {
 // Sets a value from the file's text; what the field says when it refuses it (the value keeps what it
 // had), nothing when it takes it.
 std::optional<std::string> Refusal(KT_RECORD& record, const std::string& text) {
+  // What the value would show goes to a prompt lent to its table for the time of the one setting.
   CapturingPrompt prompt;
-  ScopedPrompt scoped(prompt);
+  KT_TABLE& table = *record.Table();
+  UserPrompt* const lent = table.OwnPrompt();
+  table.SetPrompt(&prompt);
+  std::optional<std::string> message;
   try {
-    if (record.Value().SetValue(text)) return std::nullopt;
-    return RecordMessage(record, prompt.messages.empty() ? record.Value().RangeError() : prompt.messages.front());
+    if (!record.Value().SetValue(text)) {
+      message = RecordMessage(record, prompt.messages.empty() ? record.Value().RangeError() : prompt.messages.front());
+    }
   } catch (const ValueError& error) {
-    return RecordMessage(record, error.what());
+    message = RecordMessage(record, error.what());
   }
+  table.SetPrompt(lent);
+  return message;
 }
 
 // Walks the tables in loading order and sets every value the file holds once more; values that were
@@ -209,13 +216,13 @@ bool SaveDatabaseFile(Database& database, const fs::path& path, DiskCalls& calls
   return true;
 }
 
-bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, LoadReport* report,
+bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path, UserPrompt& prompt, LoadReport* report,
                       RefusedValues refusedValues, const EditorViews& views) {
   const IniDocument ini = ReadIni(path);
   const std::optional<int> id = ConfigurationNamedIn(ini);
   const DeviceConfiguration* configuration = id ? FindConfiguration(*id) : nullptr;
   if (!configuration) {
-    CurrentPrompt().ShowError(kUnknownConfigurationMessage);
+    prompt.ShowError(kUnknownConfigurationMessage);
     return false;
   }
   LoadReport found;
@@ -224,6 +231,7 @@ bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path,
   found.duplicates = ini.Duplicates();
   if (report) *report = found;
   database = AssembleDatabase(path, *configuration, views);
+  database->SetPrompt(&prompt);
   database->messagesFolder = MessagesFolderOf(path);
   if (refusedValues == RefusedValues::KeepDefaults) {
     LoadKeepingDefaults(*database->root, ini, found.refused);
@@ -243,9 +251,8 @@ bool OpenDatabaseFile(std::unique_ptr<Database>& database, const fs::path& path,
 std::optional<LoadError> FirstRefusedValue(const fs::path& path) {
   std::unique_ptr<Database> database;
   CapturingPrompt prompt;
-  ScopedPrompt scoped(prompt);
   LoadReport report;
-  if (!OpenDatabaseFile(database, path, &report, RefusedValues::KeepDefaults)) {
+  if (!OpenDatabaseFile(database, path, prompt, &report, RefusedValues::KeepDefaults)) {
     return LoadError("", "", kUnknownConfigurationMessage);
   }
   if (report.refused.empty()) return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "model/durable_file.h"
 #include "model/ini_document.h"
+#include "model/user_prompt.h"
 #include "model/value_error.h"
 #include "schema/database.h"
 
@@ -72,15 +73,15 @@ enum class RefusedValues {
 bool SaveDatabaseFile(Database& database, const std::filesystem::path& path, DiskCalls& calls = RealDiskCalls());
 
 // Opens the file at path. A file of an unknown configuration is refused with its message (shown
-// through the user prompt) and false is returned: database stays as it was. Otherwise a fresh
+// through prompt) and false is returned: database stays as it was. Otherwise a fresh
 // database is assembled for its configuration, loaded from the file (the device
 // information included, "ConfigID" excepted) and put into database, and true is returned. Raises
 // FileError when the file cannot be read (database unchanged). With RefusedValues::StopLoading, raises
 // LoadError for a value the file holds that its field refuses (database then holds the partly loaded
 // new one). What the user should hear of goes into report when given; a refused device-information
 // value always keeps its default and is only reported. The new database takes the pages and the value
-// form views lends.
-bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path,
+// form views lends, and reports through prompt (which must outlive it).
+bool OpenDatabaseFile(std::unique_ptr<Database>& database, const std::filesystem::path& path, UserPrompt& prompt,
                       LoadReport* report = nullptr, RefusedValues refusedValues = RefusedValues::StopLoading,
                       const EditorViews& views = {});
 

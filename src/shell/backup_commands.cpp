@@ -40,15 +40,15 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
 }
 
 // A second database beside the one on show, with its own configuration.
-std::unique_ptr<Database> OpenOtherFile(const std::filesystem::path& path) {
+std::unique_ptr<Database> OpenOtherFile(const std::filesystem::path& path, UserPrompt& prompt) {
   std::unique_ptr<Database> database;
   try {
-    if (!OpenDatabaseFile(database, path)) database.reset();
+    if (!OpenDatabaseFile(database, path, prompt)) database.reset();
   } catch (const LoadError& error) {
-    CurrentPrompt().ShowError("[" + error.section + "] " + error.what());
+    prompt.ShowError("[" + error.section + "] " + error.what());
     database.reset();
   } catch (const FileError& error) {
-    CurrentPrompt().ShowError(error.what());
+    prompt.ShowError(error.what());
     database.reset();
   }
   return database;
@@ -129,7 +129,7 @@ void BackupCommands::CompareWithFile() {
   const QString chosen = chooseFile ? chooseFile() : QString();
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = chosen.toStdString();
-  std::unique_ptr<Database> other = OpenOtherFile(path);
+  std::unique_ptr<Database> other = OpenOtherFile(path, main_.Prompt());
   if (!other) return;
   compare_->ShowDifferences(CompareDatabases({*database}, {*other}), QString::fromStdString(path.filename().string()));
   compare_->exec();
@@ -146,7 +146,7 @@ void BackupCommands::CompareWithDevice() {
     DeviceReadOutcome device = ReadDeviceDatabase(session, database.configuration, *database.deviceInfo);
     if (!device.database) {
       main_.stHint->clear();
-      CurrentPrompt().ShowError("Настройки устройства не прочитаны (" + device.problem + ").");
+      main_.Prompt().ShowError("Настройки устройства не прочитаны (" + device.problem + ").");
       return;
     }
     const auto deviceFiles = ReadDeviceVoiceFiles(session, *device.database);
@@ -173,12 +173,12 @@ void BackupCommands::Restore() {
   if (restore_->exec() != QDialog::Accepted) return;
   const std::optional<BackupEntry> chosen = restore_->Chosen();
   if (!chosen) return;
-  const ModalResult answer = CurrentPrompt().ShowQuery(
+  const ModalResult answer = main_.Prompt().ShowQuery(
       "Записать в устройство " + database.configuration.Name + " № " + serial + " резервную копию от " +
       chosen->stamp.DisplayText() + "?\nВсе настройки устройства будут заменены; текущие сначала сохраняются " +
       "в новой резервной копии.");
   if (answer != ModalResult::Yes) return;
-  std::unique_ptr<Database> backup = OpenOtherFile(chosen->path);
+  std::unique_ptr<Database> backup = OpenOtherFile(chosen->path, main_.Prompt());
   if (!backup) return;
 
   Tfrm_read& window = devices_.TransferWindow();

@@ -117,7 +117,7 @@ bool ConfigurationTools::ConfirmWrite() {
   const std::vector<Finding> findings = RunCheck();
   const std::size_t errors = CountFindings(findings, FindingLevel::Error);
   if (errors == 0) return true;
-  const ModalResult answer = CurrentPrompt().ShowQuery(
+  const ModalResult answer = window_.Prompt().ShowQuery(
       "Проверка конфигурации нашла ошибок: " + std::to_string(errors) +
       ", предупреждений: " + std::to_string(CountFindings(findings, FindingLevel::Warning)) +
       ".\nЗвонящие могут попасть в пустое меню или не дозвониться.\n\n"

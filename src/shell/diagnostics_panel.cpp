@@ -34,7 +34,7 @@ QPushButton* LogButton(QWidget* parent, const char* name, const QString& caption
 
 DiagnosticsPanel::DiagnosticsPanel(ConsoleSession& session, DevicePorts& ports, const TransferWindowSetup& setup,
                                    QWidget* parent)
-    : QWidget(parent), setup_(setup), log_(std::make_unique<DiagnosticsLog>(session, ports, *this)) {
+    : QWidget(parent), session_(session), setup_(setup), log_(std::make_unique<DiagnosticsLog>(session, ports, *this)) {
   setObjectName(QStringLiteral("pn_Log"));
   setMinimumSize(kLogPanelSize);
   grd_Log = new QTableWidget(1, 4, this);
@@ -145,7 +145,7 @@ void DiagnosticsPanel::SaveClicked() {
   const QString path = setup_.chooseSaveFile(QStringLiteral("Записать лог в файл"),
                                              QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
   if (path.isEmpty()) return;
-  if (!SaveLog(path)) CurrentPrompt().ShowError("Не удалось записать файл " + path.toStdString());
+  if (!SaveLog(path)) session_.Prompt().ShowError("Не удалось записать файл " + path.toStdString());
 }
 
 bool DiagnosticsPanel::SaveLog(const QString& path) {

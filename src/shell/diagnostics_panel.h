@@ -50,6 +50,7 @@ class DiagnosticsPanel : public QWidget, public LogView {
   void ClearClicked();
   void SaveClicked();
 
+  ConsoleSession& session_;
   const TransferWindowSetup& setup_;
   std::unique_ptr<DiagnosticsLog> log_;
 

@@ -23,6 +23,7 @@ class MainWindowContext final : public EditorContext {
   std::string MessagesFolder() const override { return window_.MessagesFolder().string(); }
   void RefreshTree() override { window_.RefreshTree(); }
   const DeviceConfiguration& Configuration() const override { return window_.Configuration(); }
+  UserPrompt& Prompt() const override { return window_.Prompt(); }
 
   // Starts where the user last took a voice file from (when that folder still exists) and remembers
   // the folder of the file taken.

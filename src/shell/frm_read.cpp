@@ -123,7 +123,7 @@ int Tfrm_read::ShowFirmwareUpload() {
   if (path.isEmpty()) return QDialog::Rejected;
   firmwarePath_ = path.toStdString();
   if (!QFileInfo(path).isFile()) {
-    CurrentPrompt().ShowError("Файл не найден.");
+    session_->Prompt().ShowError("Файл не найден.");
     return QDialog::Rejected;
   }
   SetTransferMode(tmFirmware);

@@ -121,16 +121,26 @@ void Tfrm_main::OpenStartupDatabase() {
   if (file != environment_.arguments.end()) {
     const fs::path path = fs::absolute(environment_.currentDirectory / fs::path(*file)).lexically_normal();
     try {
-      untitled_ = !OpenDatabaseFile(database_, path, &report, RefusedValues::StopLoading, editorPages_->Views());
+      untitled_ =
+          !OpenDatabaseFile(database_, path, Prompt(), &report, RefusedValues::StopLoading, editorPages_->Views());
       if (!untitled_) RememberSettingsFile(path);
     } catch (const std::exception& error) {
-      ShowUnhandledError(error.what());
+      Prompt().ShowError(error.what());
     }
   }
   if (untitled_) StartUntitled();
   ShowDatabase();
   SetShellState(ShellState::Clean, connected_);
   if (!untitled_) ShowLoadNotices(database_->currentFile, report);
+}
+
+void Tfrm_main::SetPrompt(UserPrompt* prompt) {
+  prompt_ = prompt;
+  if (database_) database_->SetPrompt(prompt);
+}
+
+UserPrompt& Tfrm_main::Prompt() const {
+  return prompt_ ? *prompt_ : NoPrompt();
 }
 
 const DeviceConfiguration& Tfrm_main::Configuration() const {
@@ -140,6 +150,7 @@ const DeviceConfiguration& Tfrm_main::Configuration() const {
 void Tfrm_main::StartUntitled() {
   const fs::path file = tempFolder_ / "noname.qcf";
   database_ = AssembleDatabase(file, Configuration(), editorPages_->Views());
+  database_->SetPrompt(prompt_);
   database_->messagesFolder = MessagesFolderOf(file);
   std::error_code error;
   if (fs::is_directory(database_->messagesFolder, error)) {

@@ -36,6 +36,7 @@ class EditorPageSet;
 class FileDialogs;
 class KT_TABLE;
 class Tfrm_read;
+class UserPrompt;
 struct DialogBoxes;
 struct LoadReport;
 struct TransferEntry;
@@ -98,6 +99,11 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   void StateImageChanged(KT_TABLE& table) override;
   void CaptionChanged(KT_TABLE& table) override;
   void RootModified(KT_TABLE& root) override;
+
+  // Where the window and its database show messages and ask (nothing lent: nowhere, every question
+  // answered Cancel). The program lends its dialog boxes, tests a scripted prompt; it must outlive its use.
+  void SetPrompt(UserPrompt* prompt);
+  UserPrompt& Prompt() const;
 
   // The shared dialog boxes (the About box is shown from here).
   void AttachDialogs(DialogBoxes* dialogs) { dialogs_ = dialogs; }
@@ -224,6 +230,7 @@ class Tfrm_main : public QMainWindow, public TreeObserver {
   bool busyCursorShown_ = false;
   DialogBoxes* dialogs_ = nullptr;
   DeviceWindows* devices_ = nullptr;
+  UserPrompt* prompt_ = nullptr;
   // A line lost while connected: shown here when no device window is up (a job that waits on the
   // device shows it itself), and the window goes to the disconnected state.
   void OnLineLost();

@@ -60,7 +60,7 @@ void Tfrm_main::AttachDeviceWindows(DeviceWindows* devices) {
 void Tfrm_main::OnLineLost() {
   if (!connected_ || !devices_ || !devices_->LineLost()) return;
   if (QApplication::activeModalWidget()) return;  // the window's job tells, and FollowLostLine follows
-  CurrentPrompt().ShowError(devices_->LineLostText());
+  Prompt().ShowError(devices_->LineLostText());
   FollowLostLine();
 }
 
@@ -113,8 +113,8 @@ void Tfrm_main::TransferMarkedTables(bool read) {
   };
   if (QTreeWidgetItem* rootItem = ItemOf(*database_->root)) fillMarkList(rootItem, list);
   if (list.empty()) {
-    CurrentPrompt().ShowMessage(read ? "Выберите объекты для чтения в панели слева."
-                                     : "Выберите объекты для записи в панели слева.");
+    Prompt().ShowMessage(read ? "Выберите объекты для чтения в панели слева."
+                              : "Выберите объекты для записи в панели слева.");
     showPageAgain();
     return;
   }

@@ -25,7 +25,7 @@ inline constexpr char kRecentFileMissing[] = "Файл не найден: ";
 
 bool Tfrm_main::SaveQueryAllowsToGoOn() {
   if (state_ != ShellState::Modified) return true;
-  switch (CurrentPrompt().ShowQuery(kSaveQuery)) {
+  switch (Prompt().ShowQuery(kSaveQuery)) {
     case ModalResult::Yes:
       // Whatever the save does (even a cancelled Save As dialog), the command goes on.
       SaveButtonClicked();
@@ -53,7 +53,7 @@ std::optional<fs::path> Tfrm_main::AskFileToSave(const fs::path& preset) {
     if (!chosen) return std::nullopt;
     // The working folder is emptied at the next start: a database saved there would be lost.
     if (!IsInsideFolder(*chosen, tempFolder_)) return chosen;
-    CurrentPrompt().ShowError(kWorkingFolderRefused);
+    Prompt().ShowError(kWorkingFolderRefused);
   }
 }
 
@@ -67,7 +67,7 @@ void Tfrm_main::ShowLoadNotices(const fs::path& path, const LoadReport& report) 
   if (lines.empty()) return;
   std::string text = "Файл " + path.filename().string() + ":";
   for (const std::string& line : lines) text += "\n" + line;
-  CurrentPrompt().ShowMessage(text);
+  Prompt().ShowMessage(text);
 }
 
 void Tfrm_main::New() {
@@ -80,11 +80,12 @@ void Tfrm_main::New() {
   const fs::path previousFolder = MessagesFolder();
   try {
     database_ = AssembleDatabase(*chosen, Configuration(), editorPages_->Views());
+    database_->SetPrompt(prompt_);
     database_->messagesFolder = previousFolder;
     SaveDatabaseFile(*database_, *chosen, Disk());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
-    ShowUnhandledError(error.what());
+    Prompt().ShowError(error.what());
     return;
   }
   untitled_ = false;
@@ -103,7 +104,7 @@ void Tfrm_main::OpenRecentFile(const fs::path& file) {
   if (!SaveQueryAllowsToGoOn()) return;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
-    CurrentPrompt().ShowError(kRecentFileMissing + file.string());
+    Prompt().ShowError(kRecentFileMissing + file.string());
     memory_.ForgetRecentFile(file);
     UpdateRecentFilesMenu();
     return;
@@ -117,10 +118,10 @@ void Tfrm_main::OpenFile(const fs::path& file) {
   bool opened = false;
   LoadReport report;
   try {
-    opened = OpenDatabaseFile(database_, file, &report, RefusedValues::StopLoading, editorPages_->Views());
+    opened = OpenDatabaseFile(database_, file, Prompt(), &report, RefusedValues::StopLoading, editorPages_->Views());
   } catch (const std::exception& error) {
     SetShellState(ShellState::NoDatabase, connected_);
-    ShowUnhandledError(error.what());
+    Prompt().ShowError(error.what());
     return;
   }
   if (!opened) {
@@ -141,7 +142,7 @@ void Tfrm_main::Save() {
     SaveDatabaseFile(*database_, database_->currentFile, Disk());
   } catch (const std::exception& error) {
     SetShellState(ShellState::Modified, connected_);
-    ShowUnhandledError(error.what());
+    Prompt().ShowError(error.what());
     return;
   }
   untitled_ = false;
@@ -170,14 +171,14 @@ bool Tfrm_main::SaveDatabaseAs(const fs::path& path) {
     // the message says, and the next save tries the folder again when it is still the old one.
     untitled_ = false;
     SetShellState(ShellState::Modified, connected_);
-    ShowUnhandledError(error.what());
+    Prompt().ShowError(error.what());
     return false;
   } catch (const std::exception& error) {
     // The file was not written: the database still belongs to its old file.
     database_->currentFile = previousFile;
     root.SetDescription(previousCaption);
     SetShellState(ShellState::Modified, connected_);
-    ShowUnhandledError(error.what());
+    Prompt().ShowError(error.what());
     return false;
   }
   untitled_ = false;

@@ -18,18 +18,18 @@ QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(ar
 }
 
 bool QuillonApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowUnhandledError(error.what());
-  } catch (...) {
-    ShowUnhandledError("Неизвестная ошибка");
-  }
-  return false;
+  return DeliverShowingErrors(prompt_ ? *prompt_ : NoPrompt(), [&] { return QApplication::notify(receiver, event); });
 }
 
-void ShowUnhandledError(const char* text) {
-  CurrentPrompt().ShowError(text);
+bool DeliverShowingErrors(UserPrompt& prompt, const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (const std::exception& error) {
+    prompt.ShowError(error.what());
+  } catch (...) {
+    prompt.ShowError("Неизвестная ошибка");
+  }
+  return false;
 }
 
 }  // namespace quillon

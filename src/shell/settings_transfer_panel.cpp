@@ -214,7 +214,7 @@ void SettingsTransferPanel::ReadClicked() {
   try {
     read = transfer_.ReadSettings();
   } catch (const std::exception& error) {
-    CurrentPrompt().ShowError(error.what());
+    session_.Prompt().ShowError(error.what());
     read = 0;
   }
   SetUiState(read == 0 ? usReady : read == entries ? usReadDone : usPartial);
@@ -237,7 +237,7 @@ void SettingsTransferPanel::WriteClicked() {
     rowOffset_ = stepRows_;
     written = transfer_.WriteSettings(*setup_.deviceInfo, setup_.onDeviceInfo);
   } catch (const std::exception& error) {
-    CurrentPrompt().ShowError(error.what());
+    session_.Prompt().ShowError(error.what());
     written = 0;
   }
   SetUiState(written == entries ? usWriteDone : usReady);

@@ -91,7 +91,7 @@ void TraceCommands::Apply(bool on) {
 void TraceCommands::SaveTrace() {
   const std::optional<fs::path> newest = NewestTrace(sink_.Folder());
   if (!newest) {
-    CurrentPrompt().ShowMessage(
+    main_.Prompt().ShowMessage(
         "Журнал обмена ещё не записан. Включите «Инструменты → Записывать журнал обмена» и подключитесь к "
         "устройству.");
     return;
@@ -104,7 +104,7 @@ void TraceCommands::SaveTrace() {
   std::error_code error;
   fs::copy_file(*newest, ToPath(chosen), fs::copy_options::overwrite_existing, error);
   if (error) {
-    CurrentPrompt().ShowError("Не удалось сохранить журнал обмена " + chosen.toStdString() + ": " + error.message());
+    main_.Prompt().ShowError("Не удалось сохранить журнал обмена " + chosen.toStdString() + ": " + error.message());
   }
 }
 

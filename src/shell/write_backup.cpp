@@ -55,8 +55,8 @@ bool WriteBackupStep::Run() {
     window_.SetStatusText(1, "Резервная копия сохранена: " + outcome.path.filename().string());
     return true;
   }
-  const ModalResult answer = CurrentPrompt().ShowQuery("Резервная копия не сделана: " + outcome.problem +
-                                                       ".\nЗаписать настройки без резервной копии?");
+  const ModalResult answer = window_.Session().Prompt().ShowQuery("Резервная копия не сделана: " + outcome.problem +
+                                                                  ".\nЗаписать настройки без резервной копии?");
   return answer == ModalResult::Yes;
 }
 

@@ -52,7 +52,7 @@ class BackupSimTest : public ::testing::Test {
 
   // A settings file of the default configuration with the given values (TABLE, KEY, TEXT).
   std::string MakeFile(const std::string& name, const std::vector<std::array<std::string, 3>>& values = {}) {
-    std::unique_ptr<Database> database = AssembleDatabase(name, SelectedConfiguration());
+    std::unique_ptr<Database> database = AssembleDatabase(name, DefaultConfiguration());
     for (const auto& [table, key, text] : values) {
       KT_TABLE* found = database->FindTable(table);
       EXPECT_TRUE(found && found->FindRecord(key) && found->FindRecord(key)->SetValue(text)) << table << " " << key;
@@ -64,7 +64,7 @@ class BackupSimTest : public ::testing::Test {
 
   static std::unique_ptr<Database> Open(const fs::path& path) {
     std::unique_ptr<Database> database;
-    EXPECT_TRUE(OpenDatabaseFile(database, path)) << path;
+    EXPECT_TRUE(OpenDatabaseFile(database, path, NoPrompt())) << path;
     return database;
   }
 };

@@ -12,8 +12,8 @@ namespace {
 
 class DiffTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Database> a = AssembleDatabase("a.qcf", SelectedConfiguration());
-  std::unique_ptr<Database> b = AssembleDatabase("b.qcf", SelectedConfiguration());
+  std::unique_ptr<Database> a = AssembleDatabase("a.qcf", DefaultConfiguration());
+  std::unique_ptr<Database> b = AssembleDatabase("b.qcf", DefaultConfiguration());
 
   // The first voice-file field of the database, and its address.
   static KT_RECORD& FileField(Database& database, std::string* address = nullptr) {

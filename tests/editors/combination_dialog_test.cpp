@@ -19,6 +19,7 @@ using testing::Type;
 class CombinationDialogTest : public ::testing::Test {
  protected:
   CombinationDialogTest() {
+    context.prompt = &prompt;
     caller.setText(QStringLiteral("12"));
     dialog.LoadObject(dial, &caller);
     dialog.show();
@@ -40,7 +41,6 @@ class CombinationDialogTest : public ::testing::Test {
   }
 
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
   testing::FakeContext context;
   testing::ScriptedNumberEntry numbers;
   // The argument of a dial action: star/pound, dial control and put last.

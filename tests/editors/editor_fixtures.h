@@ -16,6 +16,7 @@
 #include "editors/number_entry.h"
 #include "model/kt_table.h"
 #include "model/tree_observer.h"
+#include "model/user_prompt.h"
 
 namespace quillon::testing {
 
@@ -26,6 +27,7 @@ class FakeContext : public EditorContext {
   void SelectTable(KT_TABLE& table) override { selected.push_back(&table); }
   std::string MessagesFolder() const override { return messages; }
   void RefreshTree() override { ++refreshes; }
+  UserPrompt& Prompt() const override { return *prompt; }
   std::optional<std::string> ChooseVoiceFile(QWidget*, const std::string& folder) override {
     chooserFolders.push_back(folder);
     if (chosenFiles.empty()) return std::nullopt;
@@ -34,6 +36,7 @@ class FakeContext : public EditorContext {
     return file;
   }
 
+  UserPrompt* prompt = &NoPrompt();  // not owned; the test's own when it reads what was shown
   QTemporaryDir temp;
   std::string messages;
   std::vector<KT_TABLE*> selected;

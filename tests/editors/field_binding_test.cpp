@@ -40,6 +40,7 @@ class BindingTest : public ::testing::Test {
     text = &table->AddField(std::make_unique<KT_STR>(5, ""), "Text", "04", "текст");
     group = table.get();
     root.AddTable(std::move(table));
+    root.SetPrompt(&prompt);
     root.ShowAsTreeRoot(&tree);
 
     auto* column = new QVBoxLayout(&window);
@@ -53,7 +54,6 @@ class BindingTest : public ::testing::Test {
   }
 
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
   testing::FakeTree tree;
   KT_BASE root{"KT_BASE", "База", "", nullptr};
   KT_TABLE* group = nullptr;

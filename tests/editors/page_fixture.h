@@ -22,7 +22,9 @@ class PageTest : public ::testing::Test {
     host.resize(760, 620);
     new QVBoxLayout(&host);
     host.layout()->setContentsMargins(0, 0, 0, 0);
+    context.prompt = &prompt;
     db = AssembleDatabase("/nonexistent/noname.qcf", DefaultConfiguration(), pages.Views());
+    db->SetPrompt(&prompt);
     db->root->ShowAsTreeRoot(&tree);
     EXPECT_TRUE(ShowActive(host));
   }
@@ -40,7 +42,6 @@ class PageTest : public ::testing::Test {
   KT_TABLE& Table(const std::string& name) { return *db->FindTable(name); }
 
   ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
   FakeContext context;
   ScriptedNumberEntry numbers;
   FakeTree tree;

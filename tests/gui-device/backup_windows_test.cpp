@@ -141,7 +141,7 @@ TEST(BackupWindows, CompareWithFileListsTheChangedFieldAndMarksExactlyTheDifferi
   ASSERT_TRUE(program.started);
   // Something marked before: the button leaves only the differing tables marked.
   program.database().LeafTables().back()->ToggleMark();
-  auto other = AssembleDatabase("other.qcf", SelectedConfiguration());
+  auto other = AssembleDatabase("other.qcf", DefaultConfiguration());
   ASSERT_TRUE(other->sysParam->FindRecord("DTMFLenMs")->SetValue("120"));
   ASSERT_TRUE(other->FindTable("MENU(1)")->FindRecord("Desc")->SetValue("Office"));
   const fs::path path = fs::path(program.folder.path().toStdString()) / "other.qcf";
@@ -187,8 +187,8 @@ TEST(BackupWindows, RestoreListsTheDeviceBackupsAndWritesTheChosenOneAfterABacku
   BackupProgram program;
   ASSERT_TRUE(program.started);
   // Two backups of the demo device (the newer one with a changed value), one of another device.
-  auto older = AssembleDatabase("older.qcf", SelectedConfiguration());
-  auto newer = AssembleDatabase("newer.qcf", SelectedConfiguration());
+  auto older = AssembleDatabase("older.qcf", DefaultConfiguration());
+  auto newer = AssembleDatabase("newer.qcf", DefaultConfiguration());
   ASSERT_TRUE(newer->sysParam->FindRecord("DTMFLenMs")->SetValue("130"));
   fs::create_directories(program.Backups());
   SaveDatabaseFile(*older, program.Backups() / BackupFileName(kSerial, {2026, 1, 2, 10, 0, 0}));

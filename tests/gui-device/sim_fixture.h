@@ -116,7 +116,6 @@ struct SimDevice {
   QtEventPump pump;
   ApplicationDevicePorts ports;
   ScriptedPrompt prompt;
-  ScopedPrompt scopedPrompt{prompt};
   std::unique_ptr<Tfrm_read> window;
   bool started = false;
 };

@@ -53,9 +53,9 @@ TEST(DeviceLine, ParsesEachKindOfToken) {
       {"", {"-", "''", "0000", "-"}},
   };
   ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
   for (const Case& c : cases) {
     auto table = MixedTable();
+    table->SetPrompt(&prompt);
     table->FindRecord("File")->SetValue("old.wav");
     table->ParseDeviceLine(c.line);
     EXPECT_EQ(Values(*table), c.values) << c.line;
@@ -76,8 +76,8 @@ TEST(DeviceLine, ARejectedTokenIsReportedAndTheOtherRecordsAreStillSet) {
   };
   for (const Case& c : cases) {
     ScriptedPrompt prompt;
-    ScopedPrompt scoped(prompt);
     auto table = MixedTable();
+    table->SetPrompt(&prompt);
     table->FindRecord("File")->SetValue("keep.wav");
     table->ParseDeviceLine(c.line);
     EXPECT_EQ(Values(*table), c.values) << c.line;
@@ -137,9 +137,9 @@ TEST(DeviceLineCheck, TakesOnlyALineOfExactlyThisTable) {
       {"", false},
   };
   ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
   for (const Case& c : cases) {
     auto table = MixedTable();
+    table->SetPrompt(&prompt);
     table->FindRecord("Code")->SetValue("77");
     const std::vector<std::string> before = Values(*table);
     const auto state = table->State();

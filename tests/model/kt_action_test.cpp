@@ -95,8 +95,8 @@ TEST_F(ActionTest, TheStoredFormIsTheCodeFollowedByTheArgument) {
 
 TEST_F(ActionTest, TheRecordSetterReportsAnUnknownCodeAndMarksAChangedArgument) {
   ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
   KT_TABLE_OBJECT menu("MENU(0)", "меню 0", "500", nullptr);
+  menu.SetPrompt(&prompt);
   KT_RECORD& timeout = menu.AddField(std::make_unique<KT_ACTION>(catalogue.get()), "ActionTimeout", "05", "Таймаут");
   EXPECT_FALSE(timeout.SetValue("77"));
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"ActionTimeout (Таймаут) : Недопустимый тип действия"});

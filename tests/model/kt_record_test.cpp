@@ -18,12 +18,12 @@ using Events = std::vector<std::string>;
 class TrackedSetterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    tree.root->SetPrompt(&prompt);  // the records report through the root, however deep they are
     tree.root->ShowAsTreeRoot(&observer);
     observer.events.clear();
   }
 
   ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
   TableTree tree;
   RecordingObserver observer;
 };

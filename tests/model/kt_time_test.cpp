@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "model/kt_table.h"
 #include "scripted_prompt.h"
 
 namespace quillon {
@@ -21,8 +24,9 @@ void CheckSetCases(const std::vector<SetCase>& cases, const std::string& initial
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.input);
     ScriptedPrompt prompt;
-    ScopedPrompt installed(prompt);
-    Value value;
+    KT_TABLE_OBJECT table;  // a refusal goes to the prompt of the value's table
+    table.SetPrompt(&prompt);
+    Value& value = *table.AddField(std::make_unique<Value>(), "Value", "1", "значение").template ValueAs<Value>();
     const bool accepted = value.SetValue(c.input);
     EXPECT_EQ(accepted, !c.stored.empty());
     if (accepted) {

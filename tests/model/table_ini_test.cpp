@@ -54,11 +54,11 @@ TEST(TableIni, SavingIntoAnExistingFileKeepsWhatTheModelDoesNotKnowByteForByte) 
 
 TEST(TableIni, LoadingSetsValuesWithoutMarkingAndHidesTablesWithoutIsVisible) {
   ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
   const IniDocument ini = IniDocument::FromBytes(
       "[a]\nisVisible=0\nCODE=4321\nStart=2359\n"  // names in any letter case; Name and Greeting missing
       "[L]\nisVisible=1\n[L1]\nCode=9\n[H]\nisVisible=1\n");
   TableTree tree;
+  tree.root->SetPrompt(&prompt);
   tree.root->LoadFromIni(ini);
 
   EXPECT_FALSE(tree.a->IsVisible());

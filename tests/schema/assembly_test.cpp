@@ -104,7 +104,7 @@ TEST(Assembly, ConfigurationSizesTheTree) {
             (std::vector<std::string>{"ExtTable[0]", "ExtTable[1]", "ExtTable[2]", "ExtTable[3]"}));
   // Menu numbers follow the configuration's menu count.
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
+  db->SetPrompt(&prompt);
   EXPECT_TRUE(db->FindTable("TIMETABLE(1)")->FindRecord("DayMenu")->SetValue("2"));
   EXPECT_FALSE(db->FindTable("TIMETABLE(1)")->FindRecord("DayMenu")->SetValue("3"));
 }
@@ -263,7 +263,7 @@ TEST(Assembly, DefaultsOfAFreshDatabase) {
 TEST(Assembly, LimitsOfTheFields) {
   const auto db = Fresh();
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
+  db->SetPrompt(&prompt);
   struct Case {
     std::string table, key, text;
     bool accepted;
@@ -378,7 +378,7 @@ TEST(Assembly, ActionCatalogues) {
 TEST(Assembly, CaptionsFollowContent) {
   const auto db = Fresh();
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
+  db->SetPrompt(&prompt);
   KT_TABLE& mailbox = *db->FindTable("MAILBOX(0)");
   ASSERT_TRUE(mailbox.FindRecord("OwnerNum")->SetValue("201"));
   EXPECT_EQ(mailbox.GetDescription(), "ящик 0: 201");
@@ -439,4 +439,29 @@ TEST(Assembly, TablesAndDigitStringsTakeWhatTheViewsLendAndOnlyThat) {
 }
 
 }  // namespace
+// A file-side and a device-side database live side by side: each reports a refused value through the
+// prompt lent to it, however deep the value sits; one lent none shows nothing.
+TEST(Assembly, EachDatabaseReportsThroughItsOwnPrompt) {
+  const auto fileSide = Fresh();
+  const auto deviceSide = Fresh();
+  const auto unlent = Fresh();
+  testing::ScriptedPrompt filePrompt;
+  testing::ScriptedPrompt devicePrompt;
+  fileSide->SetPrompt(&filePrompt);
+  deviceSide->SetPrompt(&devicePrompt);
+
+  EXPECT_FALSE(fileSide->sysParam->FindRecord("DTMFLenMs")->SetValue("9"));
+  EXPECT_FALSE(deviceSide->FindTable("TIMETABLE(2)")->FindRecord("DayStart[1]")->SetValue("2561"));
+  EXPECT_FALSE(deviceSide->clock->FindRecord("Date")->SetValue("310299"));
+  EXPECT_FALSE(unlent->FindTable("TIMETABLE(2)")->FindRecord("DayStart[1]")->SetValue("2561"));
+
+  ASSERT_EQ(filePrompt.messages.size(), 1u);
+  EXPECT_TRUE(filePrompt.messages.front().starts_with("DTMFLenMs")) << filePrompt.messages.front();
+  EXPECT_EQ(devicePrompt.messages,
+            (std::vector<std::string>{"25:61 - Недопустимый формат времени", "31.02.2099 - Недопустимый формат даты"}));
+  // A check of a device reply shows nothing, even where the database was lent a prompt.
+  EXPECT_FALSE(deviceSide->FindTable("TIMETABLE(2)")->FindRecord("DayStart[1]")->Value().Accepts("2561"));
+  EXPECT_EQ(devicePrompt.messages.size(), 2u);
+}
+
 }  // namespace quillon

@@ -149,7 +149,6 @@ class FileFixtures : public ::testing::Test {
 
   fs::path dir;
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
 };
 
 TEST_F(FileFixtures, LoaderAndCommandLineReadWarnAndSave) {
@@ -163,7 +162,7 @@ TEST_F(FileFixtures, LoaderAndCommandLineReadWarnAndSave) {
     // The loader.
     std::unique_ptr<Database> database;
     LoadReport report;
-    ASSERT_TRUE(OpenDatabaseFile(database, file, &report, RefusedValues::KeepDefaults));
+    ASSERT_TRUE(OpenDatabaseFile(database, file, prompt, &report, RefusedValues::KeepDefaults));
     EXPECT_EQ(database->FindTable(c.table)->FindRecord(c.key)->GetValue(), c.stored);
     std::vector<std::string> warnings = report.FileNotices();
     for (const std::string& line : report.RefusedLines()) warnings.push_back(line);

@@ -81,7 +81,6 @@ class SettingsFile : public ::testing::Test {
 
   fs::path dir;
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped{prompt};
 };
 
 TEST_F(SettingsFile, LayoutOfASavedDatabase) {
@@ -143,7 +142,7 @@ TEST_F(SettingsFile, SavedLoadedAndSavedAgainIsByteIdentical) {
     ASSERT_TRUE(SaveDatabaseFile(*db, first));
   }
   std::unique_ptr<Database> db;
-  ASSERT_TRUE(OpenDatabaseFile(db, first));
+  ASSERT_TRUE(OpenDatabaseFile(db, first, prompt));
   EXPECT_EQ(db->FindTable("MENU(3)")->FindRecord("Desc")->GetDisplayText(), "Главное меню №1 «Ёж»");
   EXPECT_FALSE(db->FindTable("MENU(7)")->IsVisible());
   fs::copy_file(first, second);
@@ -157,7 +156,7 @@ TEST_F(SettingsFile, HandMadeFileLoadsAndKeepsWhatItDoesNotKnow) {
   const fs::path file = CopyFixture("small.qcf");
   const std::string original = ReadBytes(file);
   std::unique_ptr<Database> db;
-  ASSERT_TRUE(OpenDatabaseFile(db, file));
+  ASSERT_TRUE(OpenDatabaseFile(db, file, prompt));
   EXPECT_EQ(db->currentFile, file);
   EXPECT_EQ(db->messagesFolder, dir / "small.messages" / "");
   struct Case {
@@ -208,7 +207,7 @@ TEST_F(SettingsFile, HandMadeFileLoadsAndKeepsWhatItDoesNotKnow) {
 
   // Once saved, the file is stable.
   std::unique_ptr<Database> again;
-  ASSERT_TRUE(OpenDatabaseFile(again, file));
+  ASSERT_TRUE(OpenDatabaseFile(again, file, prompt));
   ASSERT_TRUE(SaveDatabaseFile(*again, file));
   EXPECT_EQ(ReadBytes(file), saved);
 }
@@ -231,7 +230,7 @@ TEST_F(SettingsFile, FilesOfAnUnknownConfigurationAreRefused) {
     auto db = AssembleDatabase(dir / "kept.qcf", BuiltIn());
     Database* before = db.get();
     prompt.errors.clear();
-    EXPECT_FALSE(OpenDatabaseFile(db, file));
+    EXPECT_FALSE(OpenDatabaseFile(db, file, prompt));
     EXPECT_EQ(db.get(), before);
     EXPECT_EQ(prompt.errors, std::vector<std::string>{kUnknownConfigurationMessage});
     EXPECT_EQ(ReadBytes(file), content);
@@ -240,7 +239,7 @@ TEST_F(SettingsFile, FilesOfAnUnknownConfigurationAreRefused) {
     EXPECT_STREQ(refused->what(), kUnknownConfigurationMessage);
   }
   std::unique_ptr<Database> db;
-  EXPECT_THROW(OpenDatabaseFile(db, dir / "missing.qcf"), FileError);
+  EXPECT_THROW(OpenDatabaseFile(db, dir / "missing.qcf", prompt), FileError);
 }
 
 TEST_F(SettingsFile, FirstRefusedValueNamesItsPlace) {
@@ -269,7 +268,7 @@ TEST_F(SettingsFile, FirstRefusedValueNamesItsPlace) {
   const fs::path file = dir / "bad.qcf";
   WriteBytes(file, "[TIMETABLE(1)]\r\nDayMenu=77\r\n[DEVICEINFO]\r\nConfigID=58\r\n");
   std::unique_ptr<Database> db;
-  EXPECT_THROW(OpenDatabaseFile(db, file), LoadError);
+  EXPECT_THROW(OpenDatabaseFile(db, file, prompt), LoadError);
   WriteBytes(file, "[DEVICEINFO]\r\nConfigID=58\r\n");
   EXPECT_FALSE(FirstRefusedValue(file).has_value());
 }
@@ -376,7 +375,7 @@ TEST_F(SettingsFile, AFullDiskKeepsTheOldFileAndNamesItsReason) {
   const fs::path file = CopyFixture("small.qcf");
   const std::string original = ReadBytes(file);
   std::unique_ptr<Database> db;
-  ASSERT_TRUE(OpenDatabaseFile(db, file));
+  ASSERT_TRUE(OpenDatabaseFile(db, file, prompt));
   db->messagesFolder = dir / "elsewhere.messages" / "";
   for (const std::size_t budget : {std::size_t{0}, std::size_t{8192}}) {
     testing::FailingDisk disk;
@@ -403,7 +402,7 @@ TEST_F(SettingsFile, DeviceInformationIsKeptUntilADeviceReadReplacesIt) {
              "ConfigKey=nonsense\r\n");
   std::unique_ptr<Database> db;
   LoadReport report;
-  ASSERT_TRUE(OpenDatabaseFile(db, file, &report));
+  ASSERT_TRUE(OpenDatabaseFile(db, file, prompt, &report));
   EXPECT_EQ(db->deviceInfo->FindRecord("SerialNum")->GetValue(), "123456");
   EXPECT_EQ(db->deviceInfo->FindRecord("SoftVer")->GetValue(), "'2.01.07'");
   // A value the field refuses keeps its default and is reported; the loading goes on.

@@ -107,6 +107,7 @@ class ShellFixture : public ::testing::Test {
     environment.fileDialogs = &dialogs;
     environment.diskCalls = diskCalls;
     window_ = std::make_unique<Tfrm_main>(environment);
+    window_->SetPrompt(&prompt);
     window_->OpenStartupDatabase();
     return *window_;
   }
@@ -124,7 +125,6 @@ class ShellFixture : public ::testing::Test {
   ScriptedFileDialogs dialogs;
   DiskCalls* diskCalls = nullptr;  // nothing: the real disk
   ScriptedPrompt prompt;
-  ScopedPrompt scopedPrompt{prompt};
   std::unique_ptr<Tfrm_main> window_;
 };
 

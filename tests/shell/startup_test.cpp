@@ -113,11 +113,15 @@ class FailingObject : public QObject {
 
 TEST(ApplicationHandler, ShowsAnEscapingErrorAndGoesOn) {
   testing::ScriptedPrompt prompt;
-  ScopedPrompt scoped(prompt);
   FailingObject failing;
   QEvent event(QEvent::User);
-  EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+  EXPECT_FALSE(DeliverShowingErrors(prompt, [&] { return failing.event(&event); }));
   EXPECT_EQ(prompt.messages, std::vector<std::string>{"Невозможно создать папку: /x"});
+  EXPECT_FALSE(DeliverShowingErrors(prompt, []() -> bool { throw 7; }));
+  EXPECT_EQ(prompt.messages.back(), "Неизвестная ошибка");
+  // The application object delivers through it: with no prompt lent the error goes nowhere.
+  EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+  EXPECT_EQ(prompt.messages.size(), 2u);
 }
 
 TEST(DevicePanel, FreeSpaceInWholeMinutes) {

@@ -68,8 +68,9 @@ std::vector<ObjectLayout> LayoutsFromSettingsFile(const std::string& path) {
       std::string where = refused->section.empty() ? "" : " [" + refused->section + "] " + refused->key + ": ";
       throw std::runtime_error("cannot load " + path + where + refused->what());
     }
+    SilentPrompt quiet;  // every refusal was found above
     std::unique_ptr<Database> database;
-    if (!OpenDatabaseFile(database, path) || !database) {
+    if (!OpenDatabaseFile(database, path, quiet) || !database) {
       throw std::runtime_error("cannot load " + path + ": " + kUnknownConfigurationMessage);
     }
     return LayoutsOf(*database);

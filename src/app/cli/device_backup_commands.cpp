@@ -130,7 +130,7 @@ int RunBackups(const std::vector<std::string>& args) {
   if (!options.positional.empty()) return UsageError("backups", "no settings file is taken");
   if (!serial.empty() && !options.port.empty()) return UsageError("backups", "--port or --serial, not both");
   if (!options.port.empty()) {
-    std::unique_ptr<Database> database = AssembleDatabase("noname.qcf", SelectedConfiguration());
+    std::unique_ptr<Database> database = AssembleDatabase("noname.qcf", DefaultConfiguration());
     DeviceRun run(options);
     if (!run.Connect(options, *database)) return run.FailedStatus();
     serial = SerialOf(*database->deviceInfo);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/cli/cli_registry.h"
+#include "app/cli/stderr_prompt.h"
 #include "devicelink/connection.h"
 #include "model/device_configuration.h"
 #include "platform/settings_store.h"
@@ -172,7 +173,6 @@ DeviceRun::DeviceRun(const DeviceOptions& options)
       progress(ProgressLine::ForStderr(options.quiet)),
       ports(DefaultConfiguration().ConfigID, StoredComPort(), options.port),
       prompt_(options.onError, progress, &session.succeededSteps),
-      scopedPrompt_(prompt_),
       stop_([this] {
         // A Stop between two exchanges is forgotten by design; the third Ctrl-C ends the program.
         if (stop_.Interrupts() >= 3) std::_Exit(130);
@@ -199,6 +199,8 @@ DeviceRun::~DeviceRun() {
 
 bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) {
   if (!traceReady_) return false;
+  // From here on the database's refused values are reported like the rest of the run.
+  database.SetPrompt(&prompt_);
   DevicePortLocator locator(database.configuration.ConfigID, StoredComPort(), options.port);
   std::string password = options.password.value_or("");
   KT_RECORD* filePassword = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
@@ -245,7 +247,10 @@ std::unique_ptr<Database> LoadDatabase(const std::string& name, const fs::path& 
     database = AssembleDatabase(path, DefaultConfiguration());
   } else {
     try {
-      if (!OpenDatabaseFile(database, path)) status = kRefused;
+      // Until a run lends its own prompt, what loading reports goes to stderr; the prompt holds
+      // nothing, so one serves every database loaded here.
+      static StderrPrompt loading;
+      if (!OpenDatabaseFile(database, path, loading)) status = kRefused;
     } catch (const LoadError& error) {
       std::cerr << "[" << error.section << "] " << error.what() << "\n";
       status = kRefused;

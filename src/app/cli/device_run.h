@@ -105,6 +105,7 @@ class DeviceRun {
   DeviceRun& operator=(const DeviceRun&) = delete;
 
   // Opens the port and logs in; reads the device information into the database. Messages were shown.
+  // The database reports through this run's prompt from then on.
   bool Connect(const DeviceOptions& options, const Database& database);
   // False (the reason shown) when a trace was asked for and its file could not be made: the run must not
   // talk to the device untraced.
@@ -139,7 +140,6 @@ class DeviceRun {
 
  private:
   DevicePrompt prompt_;
-  ScopedPrompt scopedPrompt_;
   AudioVoiceConverter converter_;
   StopOnInterrupt stop_;
   std::filesystem::path tempFolder_;

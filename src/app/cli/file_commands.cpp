@@ -9,9 +9,9 @@
 
 #include "app/cli/cli_registry.h"
 #include "app/cli/json_text.h"
+#include "app/cli/stderr_prompt.h"
 #include "model/device_configuration.h"
 #include "model/ini_document.h"
-#include "model/user_prompt.h"
 #include "schema/database.h"
 #include "schema/settings_file.h"
 
@@ -19,35 +19,6 @@ namespace quillon::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Messages the model would show in a box go to stderr; questions get their safe answer.
-class StderrPrompt : public UserPrompt {
- public:
-  void ShowMessage(const std::string& text) override { Print(text); }
-  ModalResult ShowErrorAbortRetryIgnore(const std::string& text) override {
-    Print(text);
-    return ModalResult::Abort;
-  }
-  ModalResult ShowErrorAbortRetry(const std::string& text) override {
-    Print(text);
-    return ModalResult::Abort;
-  }
-  void ShowError(const std::string& text) override { Print(text); }
-  ModalResult ShowQuery(const std::string& text) override {
-    Print(text);
-    return ModalResult::Cancel;
-  }
-  ModalResult ShowQueryAll(const std::string& text) override {
-    Print(text);
-    return ModalResult::Cancel;
-  }
-  std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-
- private:
-  static void Print(const std::string& text) { std::cerr << text << "\n"; }
-};
 
 int UsageError(const Command& command, const std::string& problem) {
   std::cerr << "quillon-cli " << command.name << ": " << problem << "\nUsage: quillon-cli " << command.synopsis << "\n";
@@ -70,9 +41,9 @@ void PrintLines(const std::vector<std::string>& lines) {
 // prints why not and gives the exit status when it fails. What the file holds that the user should
 // know of is printed on stderr (the refused values too, unless the caller prints them itself).
 std::optional<int> OpenOrFail(const std::string& commandName, const fs::path& path, std::unique_ptr<Database>& database,
-                              LoadReport& report, bool printRefused = true) {
+                              LoadReport& report, UserPrompt& prompt, bool printRefused = true) {
   try {
-    if (!OpenDatabaseFile(database, path, &report, RefusedValues::KeepDefaults)) {
+    if (!OpenDatabaseFile(database, path, prompt, &report, RefusedValues::KeepDefaults)) {
       return kRefused;  // the prompt printed the message
     }
   } catch (const FileError& error) {
@@ -158,8 +129,6 @@ std::string RecordsJson(const KT_TABLE& table) {
 int RunNew(const Command& self, std::vector<std::string> args) {
   const bool force = TakeFlag(args, "--force");
   if (args.size() != 1) return UsageError(self, "expected one settings file");
-  StderrPrompt prompt;
-  ScopedPrompt scoped(prompt);
   const fs::path path = fs::absolute(args[0]);
   std::error_code error;
   if (fs::exists(path, error) && !force) {
@@ -184,10 +153,9 @@ int RunShow(const Command& self, std::vector<std::string> args) {
   const bool json = TakeFlag(args, "--json");
   if (args.empty() || args.size() > 2) return UsageError(self, "expected a settings file and an optional table");
   StderrPrompt prompt;
-  ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
   LoadReport report;
-  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report, prompt)) return *failed;
   if (args.size() == 1 && json) {
     std::cout << JsonObject()
                      .AddRaw("tree", TreeJson(*database->root))
@@ -227,10 +195,9 @@ int RunGet(const Command& self, std::vector<std::string> args) {
   const bool json = TakeFlag(args, "--json");
   if (args.size() != 3) return UsageError(self, "expected a settings file, a table and a key");
   StderrPrompt prompt;
-  ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
   LoadReport report;
-  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report, prompt)) return *failed;
   const KT_RECORD* record = FindRecordOrFail(*database, args[1], args[2]);
   if (!record) return kUsage;
   if (json) {
@@ -251,11 +218,10 @@ int RunSet(const Command& self, std::vector<std::string> args) {
   const bool force = TakeFlag(args, "--force");
   if (args.size() != 4) return UsageError(self, "expected a settings file, a table, a key and a text");
   StderrPrompt prompt;
-  ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
   LoadReport report;
   const fs::path path = fs::absolute(args[0]);
-  if (const auto failed = OpenOrFail(self.name, path, database, report)) return *failed;
+  if (const auto failed = OpenOrFail(self.name, path, database, report, prompt)) return *failed;
   // Saving would write each refused value as its default: the file's own text would be lost unasked.
   if (!report.refused.empty() && !force) {
     std::cerr << "quillon-cli set: nothing was saved: the file holds values that are refused (--force saves "
@@ -277,10 +243,9 @@ int RunSet(const Command& self, std::vector<std::string> args) {
 int RunCheck(const Command& self, std::vector<std::string> args) {
   if (args.size() != 1) return UsageError(self, "expected one settings file");
   StderrPrompt prompt;
-  ScopedPrompt scoped(prompt);
   std::unique_ptr<Database> database;
   LoadReport report;
-  if (const auto failed = OpenOrFail(self.name, args[0], database, report)) return *failed;
+  if (const auto failed = OpenOrFail(self.name, args[0], database, report, prompt)) return *failed;
   if (!report.duplicates.empty() || !report.refused.empty()) return kRefused;
   std::cout << args[0] << ": OK\n";
   return kSuccess;

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   QStringList arguments = application.arguments();
   quillon::DeviceOptions deviceOptions = quillon::DeviceOptions::TakeFrom(arguments);
   quillon::ApplicationWindows windows(quillon::ShellEnvironment::FromProcess(arguments), std::move(deviceOptions));
+  application.SetPrompt(&windows.Prompt());
   if (QString error; !windows.Devices().Start(&error)) {
     QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), error);
     return 1;
@@ -79,5 +80,7 @@ int main(int argc, char** argv) {
   if (const QString screenshot = qEnvironmentVariable("QUILLON_SCREENSHOT"); !screenshot.isEmpty()) {
     SaveScreenshotAndQuit(windows.MainWindow(), screenshot);
   }
-  return application.exec();
+  const int status = application.exec();
+  application.SetPrompt(nullptr);  // the windows, and their prompt, go first
+  return status;
 }
