@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -294,7 +295,7 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   setFilePasswords("4455", "6677");
   auto read = Cli({"read", qcf, "SYSPARAM", "--trace", folder / "read.trace"});
   ASSERT_EQ(read->Finish(), 0) << read->err;
-  setFilePasswords("2468", "1357");
+  setFilePasswords("24680246", "13579135");
   auto set = Cli({"set", qcf, "MENU(1)", "Message", "hello.wav"});
   ASSERT_EQ(set->Finish(), 0) << set->err;
   fs::create_directories(folder / "a.messages/50101");
@@ -311,8 +312,10 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   for (const std::string* trace : {&readTrace, &writeTrace, &wrongTrace}) {
     EXPECT_NE(trace->find("# порт " + folder / "link" + " открыт"), std::string::npos) << *trace;
     EXPECT_NE(trace->find("-> \"***\\r\""), std::string::npos) << *trace;
-    for (const char* password : {"5827", "6938", "7049", "2468", "1357", "1111", "mubo"}) {
-      EXPECT_EQ(trace->find(password), std::string::npos) << *trace;
+    // After the header, whose folder name has random digits.
+    const std::string traffic = trace->substr(std::min(trace->find('\n'), trace->size()));
+    for (const char* password : {"5827", "6938", "7049", "24680246", "13579135", "1111", "mubo"}) {
+      EXPECT_EQ(traffic.find(password), std::string::npos) << *trace;
     }
   }
   EXPECT_NE(readTrace.find("-> \" geto 0 \""), std::string::npos) << readTrace;
