@@ -1,9 +1,6 @@
 // quillon-cli's firmware, reset, log and ports against rm72x-sim, and its progress line on a terminal
 // and on a pipe.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +10,7 @@
 #include <sstream>
 
 #include "program_run.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
@@ -64,23 +62,7 @@ class CliDeviceTest : public ::testing::Test {
                                         std::vector<std::string>{"QUILLON_USB_ADAPTER_FILE=" + folder / "adapter"},
                                         stderrOnTerminal);
   }
-  std::string Control(const std::string& command) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder / "control").c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd);
-      return "no control";
-    }
-    const std::string line = command + "\n";
-    [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
-    std::string reply;
-    char c = 0;
-    while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
-    close(fd);
-    return reply;
-  }
+  std::string Control(const std::string& command) { return test::SimControl(folder / "control", command); }
   std::string Dump() {
     EXPECT_EQ(Control("dump " + folder / "dump.json").rfind("OK", 0), 0u);
     return ReadFile(folder / "dump.json");
