@@ -12,49 +12,22 @@
 #include "backup/backup_store.h"
 #include "backup/device_snapshot.h"
 #include "child_process.h"
+#include "counting_serial_port.h"
 #include "devicelink/connection.h"
 #include "platform/device_port_locator.h"
 #include "platform/qt_event_pump.h"
-#include "platform/qt_serial_port.h"
 #include "schema/database.h"
 
 namespace quillon {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double kLineBytesPerSecond = 38400.0 / 11.0;
-
-// Counts the bytes that cross the line in both directions.
-class CountingPort final : public SerialPort {
- public:
-  QtSerialPort inner;
-  long long bytes = 0;
-  bool Open(const std::string& path) override { return inner.Open(path); }
-  void Close() override { inner.Close(); }
-  bool IsOpen() const override { return inner.IsOpen(); }
-  void Write(const std::string& data) override {
-    bytes += static_cast<long long>(data.size());
-    inner.Write(data);
-  }
-  std::string ReadAvailable() override {
-    std::string data = inner.ReadAvailable();
-    bytes += static_cast<long long>(data.size());
-    return data;
-  }
-  void PurgeInput() override { inner.PurgeInput(); }
-  void SetDataArrivedHandler(std::function<void()> handler) override {
-    inner.SetDataArrivedHandler(std::move(handler));
-  }
-  std::string LastError() const override { return inner.LastError(); }
-};
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::kLineBytesPerSecond;
+using bench::Seconds;
 
 void BackupCost(const std::filesystem::path& temp) {
   test::ChildProcess sim(RM72X_SIM_PATH, {"--line-rate", "38400"});
-  CountingPort port;
+  bench::CountingSerialPort port;
   QtEventPump pump;
   ConsoleSession session{port, pump};
   auto db = AssembleDatabase("bench.qcf", DefaultConfiguration());
@@ -68,17 +41,17 @@ void BackupCost(const std::filesystem::path& temp) {
   }
 
   // One full read of all tables on its own, as the yardstick under the same load.
-  const long long readStart = port.bytes;
+  const long long readStart = port.Bytes();
   const Clock::time_point readClock = Clock::now();
   const bool read = ReadDeviceDatabase(session, db->configuration, *db->deviceInfo).database != nullptr;
   const double readSeconds = Seconds(readClock);
-  const double readLineTime = static_cast<double>(port.bytes - readStart) / kLineBytesPerSecond;
+  const double readLineTime = static_cast<double>(port.Bytes() - readStart) / kLineBytesPerSecond;
 
-  const long long before = port.bytes;
+  const long long before = port.Bytes();
   const Clock::time_point start = Clock::now();
   const BackupOutcome outcome = TakeBackup(session, db->configuration, *db->deviceInfo, folder, {2026, 6, 1, 12, 0, 0});
   const double elapsed = Seconds(start);
-  const double lineTime = static_cast<double>(port.bytes - before) / kLineBytesPerSecond;
+  const double lineTime = static_cast<double>(port.Bytes() - before) / kLineBytesPerSecond;
   std::printf(
       "backup before a write at 38400 baud: %.2f s (%s, %zu pruned; %.2f s of line time) against one full read: "
       "%.2f s (%s; %.2f s of line time) = +%.1f %% of the read (target <= 10 %%)\n",

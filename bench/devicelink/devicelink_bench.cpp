@@ -20,6 +20,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "counting_serial_port.h"
 #include "devicelink/connection.h"
 #include "devicelink/file_commands.h"
 #include "devicelink/settings_drivers.h"
@@ -34,34 +35,9 @@
 namespace quillon {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double kLineBytesPerSecond = 38400.0 / 11.0;
-
-// Counts the bytes that cross the line in both directions.
-class CountingPort final : public SerialPort {
- public:
-  QtSerialPort inner;
-  long long sent = 0;
-  long long received = 0;
-  bool Open(const std::string& path) override { return inner.Open(path); }
-  void Close() override { inner.Close(); }
-  bool IsOpen() const override { return inner.IsOpen(); }
-  void Write(const std::string& bytes) override {
-    sent += static_cast<long long>(bytes.size());
-    inner.Write(bytes);
-  }
-  std::string ReadAvailable() override {
-    std::string bytes = inner.ReadAvailable();
-    received += static_cast<long long>(bytes.size());
-    return bytes;
-  }
-  void PurgeInput() override { inner.PurgeInput(); }
-  void SetDataArrivedHandler(std::function<void()> handler) override {
-    inner.SetDataArrivedHandler(std::move(handler));
-  }
-  std::string LastError() const override { return inner.LastError(); }
-  bool LineLost() const override { return inner.LineLost(); }
-};
+using bench::Clock;
+using bench::kLineBytesPerSecond;
+using bench::Seconds;
 
 // Copies the file as it is: the benchmark measures the line, not the audio conversion.
 class CopyConverter final : public VoiceConverter {
@@ -85,13 +61,9 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 struct Bench {
   test::ChildProcess sim;
-  CountingPort port;
+  bench::CountingSerialPort port;
   QtEventPump pump;
   FileTraceSink traceSink;
   std::unique_ptr<TracingSerialPort> tracing;
@@ -176,11 +148,11 @@ void ReadAll() {
   SettingsTransfer transfer(bench.session);
   for (KT_TABLE* leaf : bench.db->LeafTables()) transfer.transferList.push_back({leaf->GetDescription(), leaf});
   transfer.loadFiles = false;
-  const long long before = bench.port.sent + bench.port.received;
+  const long long before = bench.port.Bytes();
   const Clock::time_point start = Clock::now();
   const int ok = transfer.ReadSettings();
   const double elapsed = Seconds(start);
-  const double lineTime = static_cast<double>(bench.port.sent + bench.port.received - before) / kLineBytesPerSecond;
+  const double lineTime = static_cast<double>(bench.port.Bytes() - before) / kLineBytesPerSecond;
   std::printf(
       "devicelink read %d/%zu tables at 38400 baud: %.2f s against %.2f s of line time = +%.1f %% (target <= 10 %%)\n",
       ok, transfer.transferList.size(), elapsed, lineTime, 100.0 * (elapsed - lineTime) / lineTime);

@@ -56,7 +56,7 @@ LogSessionResult DiagnosticsLog::RunLogSession() {
   session_.PurgeInput();
   TransferResult result = trTimeout;
   for (int attempt = 0; attempt < kLoginAttempts && result == trTimeout && !logClose_; ++attempt) {
-    result = session_.Login(kServicePassword);
+    result = session_.Login(std::string(kServiceMenuPassword));
   }
   // "Закрыть" while connecting ends the session at once; the next login leaves the menu anyway.
   if (result == trLineLost) return Lost();

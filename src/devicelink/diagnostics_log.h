@@ -32,8 +32,6 @@ enum class LogSessionResult : int {
 
 class DiagnosticsLog {
  public:
-  static constexpr const char* kServicePassword = "mubo";
-
   DiagnosticsLog(ConsoleSession& session, DevicePorts& ports, LogView& view);
 
   // "Стоп" and "Закрыть" while a session runs; safe to call from event handlers during its waits.

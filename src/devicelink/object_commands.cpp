@@ -105,8 +105,12 @@ DialogOutcome RunWrapped(ConsoleSession& session, const KT_TYPE& table, const Wr
 
 }  // namespace
 
+std::string GetoCommand(const std::string& objectCode) {
+  return " geto " + ToDeviceText(objectCode) + " ";
+}
+
 TransferResult CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload) {
-  return Exchange(session, " geto " + ToDeviceText(objectCode) + " ", &payload);
+  return Exchange(session, GetoCommand(objectCode), &payload);
 }
 
 TransferResult CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine) {

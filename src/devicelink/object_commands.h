@@ -16,6 +16,9 @@
 
 namespace quillon {
 
+// The text that asks the device for an object's line.
+std::string GetoCommand(const std::string& objectCode);
+
 // Raw exchanges: write the command, then wait for the reply.
 TransferResult CmdGeto(ConsoleSession& session, const std::string& objectCode, std::string& payload);
 TransferResult CmdSeto(ConsoleSession& session, const std::string& objectCode, const std::string& deviceLine);

@@ -4,6 +4,7 @@
 
 #include "devicelink/console_session.h"
 #include "devicelink/device_text.h"
+#include "devicelink/object_commands.h"
 
 namespace quillon {
 namespace {
@@ -39,6 +40,10 @@ void TracingSerialPort::SetSink(TraceSink* sink) {
 
 void TracingSerialPort::AddSecret(const std::string& utf8) {
   formatter_.AddSecret(ToDeviceText(utf8));
+}
+
+void TracingSerialPort::AddSecretObjectFields(const std::string& objectCode, std::size_t count) {
+  formatter_.AddSecretReplyFields(GetoCommand(objectCode), count);
 }
 
 bool TracingSerialPort::Open(const std::string& devicePath) {

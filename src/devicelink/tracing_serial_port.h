@@ -36,6 +36,8 @@ class TracingSerialPort final : public SerialPort {
 
   // A secret in UTF-8 (a password from the settings file) that the trace masks wherever it appears.
   void AddSecret(const std::string& utf8);
+  // The first count fields of the device's reply to a read of the object are secrets (its passwords).
+  void AddSecretObjectFields(const std::string& objectCode, std::size_t count);
 
   bool Open(const std::string& devicePath) override;
   void Close() override;

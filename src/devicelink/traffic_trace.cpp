@@ -116,6 +116,11 @@ void TrafficTraceFormatter::AddSecret(std::string_view secret) {
                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
+void TrafficTraceFormatter::AddSecretReplyFields(std::string_view command, std::size_t count) {
+  replyCommand_ = command;
+  replyFields_ = count;
+}
+
 std::vector<std::string> TrafficTraceFormatter::Chunk(long long ms, TraceDirection direction, std::string_view bytes,
                                                       bool secret) {
   if (secret) {
@@ -129,6 +134,10 @@ std::vector<std::string> TrafficTraceFormatter::Chunk(long long ms, TraceDirecti
   Pending& pending = pending_[static_cast<int>(direction)];
   pending.bytes.append(bytes);
   pending.ms = ms;
+  if (direction == TraceDirection::Sent && replyFields_ > 0 && !replyCommand_.empty() &&
+      bytes.find(replyCommand_) != std::string_view::npos) {
+    awaitedFields_ = replyFields_;
+  }
   std::vector<std::string> more = Format(direction, false);
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
@@ -141,8 +150,31 @@ std::vector<std::string> TrafficTraceFormatter::Flush() {
   return lines;
 }
 
+bool TrafficTraceFormatter::LearnReplyFields(std::string_view text, bool final) {
+  const auto isBlank = [](char c) { return Byte(c) <= ' '; };
+  std::size_t at = 0;
+  for (std::size_t learnt = 0; learnt < awaitedFields_; ++learnt) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !isBlank(text[at])) ++at;
+    // The word may go on in the next chunk.
+    if (at == text.size() && !final) return false;
+    const std::string_view word = text.substr(start, at - start);
+    // An error or another reply; one digit would mask every digit of the trace.
+    if (word.size() < 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      break;
+    }
+    AddSecret(word);
+  }
+  awaitedFields_ = 0;
+  return true;
+}
+
 std::vector<std::string> TrafficTraceFormatter::Format(TraceDirection direction, bool final) {
   Pending& pending = pending_[static_cast<int>(direction)];
+  if (direction == TraceDirection::Received && awaitedFields_ > 0 && !LearnReplyFields(pending.bytes, final)) {
+    return {};
+  }
   const std::string_view bytes = pending.bytes;
   std::string line;
   std::string hex;

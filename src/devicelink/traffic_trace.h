@@ -41,6 +41,10 @@ class TrafficTraceFormatter {
 
   // A secret as the line carries it (code page 1251); empty ones are ignored.
   void AddSecret(std::string_view secret);
+  // After a sent chunk holding command, the first count words of the reply are learnt as secrets: the
+  // device sends passwords the trace has not seen (its own) in a read of its system parameters. The reply
+  // is held until they are complete; learning stops at a word that is no password of digits.
+  void AddSecretReplyFields(std::string_view command, std::size_t count);
 
   // The lines for one chunk that crossed the line at ms; a secret chunk is learnt as a secret first
   // (without its line end). May return nothing while a block or a possible secret is incomplete.
@@ -60,10 +64,15 @@ class TrafficTraceFormatter {
   std::string MaskedText(std::string_view text) const;
   // How many bytes at the end of text could begin a secret.
   std::size_t PossibleSecretStart(std::string_view text) const;
+  // Learns the awaited reply fields at the start of text; false while they may be incomplete.
+  bool LearnReplyFields(std::string_view text, bool final);
 
   bool blockData_;
   std::vector<std::string> secrets_;  // longest first
   Pending pending_[2];
+  std::string replyCommand_;
+  std::size_t replyFields_ = 0;
+  std::size_t awaitedFields_ = 0;
 };
 
 // Code page 1251 bytes as one quoted, escaped UTF-8 text.

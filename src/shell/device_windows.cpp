@@ -4,6 +4,8 @@
 #include "devicelink/connection.h"
 #include "model/kt_table.h"
 #include "schema/database.h"
+#include "schema/sysparam_passwords.h"
+#include "schema/tree_schema.h"
 #include "shell/demo_device.h"
 #include "shell/frm_clock.h"
 #include "shell/frm_read.h"
@@ -51,6 +53,8 @@ DeviceOptions DeviceOptions::TakeFrom(QStringList& arguments) {
 
 DeviceWindows::DeviceWindows(DeviceOptions options, QWidget* parent) : options_(std::move(options)) {
   ports_.explicitPath = options_.portPath;
+  // A read of the system parameters brings the device's own passwords.
+  tracing_.AddSecretObjectFields(std::string(schema::kSysParamTable.code), schema::kSysParamPasswordFields);
   frm_read_ = std::make_unique<Tfrm_read>(tracing_, pump_, ports_, parent);
   frm_read_->Session().converter = &converter_;
   frm_clock_ = std::make_unique<Tfrm_clock>(parent);
@@ -83,15 +87,17 @@ void DeviceWindows::Prepare(Database& database, const std::filesystem::path& tem
   frm_read_->Transfer().messagesFolder = database.messagesFolder;
   frm_read_->deviceInfo = database.deviceInfo.get();
   frm_read_->onDeviceInfo = std::move(onDeviceInfo);
-  // A write of the system parameters sends the database's password, perhaps edited since the login.
-  if (const KT_RECORD* password = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr) {
-    tracing_.AddSecret(password->GetValue());
-  }
+  // A write of the system parameters sends the database's passwords, perhaps edited since the login.
+  MaskPasswordsOf(database);
+}
+
+void DeviceWindows::MaskPasswordsOf(const Database& database) {
+  for (const std::string& secret : SysParamPasswords(database)) tracing_.AddSecret(secret);
 }
 
 bool DeviceWindows::Connect(Database& database) {
   const KT_RECORD* password = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
-  if (password) tracing_.AddSecret(password->GetValue());
+  MaskPasswordsOf(database);
   frm_read_->SetUiState(Tfrm_read::usBusy);
   const bool connected = quillon::Connect(
       frm_read_->Session(), ports_, password ? password->GetValue() : std::string(), *database.deviceInfo,

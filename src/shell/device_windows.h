@@ -74,6 +74,9 @@ class DeviceWindows {
   int ShowClock(Database& database);
 
  private:
+  // A trace masks the database's passwords wherever they appear.
+  void MaskPasswordsOf(const Database& database);
+
   DeviceOptions options_;
   QtSerialPort port_;
   TracingSerialPort tracing_{port_, nullptr};

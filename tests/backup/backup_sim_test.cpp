@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "../devicelink/temp_folder.h"
-#include "../devicelink_sim/child_process.h"
 #include "backup/backup_store.h"
 #include "backup/database_diff.h"
+#include "child_process.h"
 #include "model/device_configuration.h"
 #include "schema/settings_file.h"
 

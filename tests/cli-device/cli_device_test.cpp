@@ -1,10 +1,8 @@
 // quillon-cli's firmware, reset, log and ports against rm72x-sim, and its progress line on a terminal
 // and on a pipe.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "program_run.h"
+#include "sim_control.h"
 
 namespace quillon {
 namespace {
@@ -63,23 +62,7 @@ class CliDeviceTest : public ::testing::Test {
                                         std::vector<std::string>{"QUILLON_USB_ADAPTER_FILE=" + folder / "adapter"},
                                         stderrOnTerminal);
   }
-  std::string Control(const std::string& command) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (folder / "control").c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd);
-      return "no control";
-    }
-    const std::string line = command + "\n";
-    [[maybe_unused]] ssize_t sent = write(fd, line.data(), line.size());
-    std::string reply;
-    char c = 0;
-    while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
-    close(fd);
-    return reply;
-  }
+  std::string Control(const std::string& command) { return test::SimControl(folder / "control", command); }
   std::string Dump() {
     EXPECT_EQ(Control("dump " + folder / "dump.json").rfind("OK", 0), 0u);
     return ReadFile(folder / "dump.json");
@@ -278,12 +261,23 @@ std::string TestWav() {
 }
 
 // The traces of a read, of a write with a voice file and of a login with a wrong password are readable
-// and hold no password; an existing trace file is never replaced.
+// and hold no password: neither the device's own (the read, into a file whose menu-level passwords
+// differ), nor the file's (the write, after they were changed); an existing trace file is never replaced.
 TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   Start();
   const std::string qcf = folder / "a.qcf";
+  auto create = Cli({"new", qcf});
+  ASSERT_EQ(create->Finish(), 0) << create->err;
+  auto setFilePasswords = [&](const char* second, const char* third) {
+    for (auto [key, value] : {std::pair{"Password[2]", second}, std::pair{"Password[3]", third}}) {
+      auto set = Cli({"set", qcf, "SYSPARAM", key, value});
+      ASSERT_EQ(set->Finish(), 0) << set->err;
+    }
+  };
+  setFilePasswords("4455", "6677");
   auto read = Cli({"read", qcf, "SYSPARAM", "--trace", folder / "read.trace"});
   ASSERT_EQ(read->Finish(), 0) << read->err;
+  setFilePasswords("24680246", "13579135");
   auto set = Cli({"set", qcf, "MENU(1)", "Message", "hello.wav"});
   ASSERT_EQ(set->Finish(), 0) << set->err;
   fs::create_directories(folder / "a.messages/50101");
@@ -300,11 +294,15 @@ TEST_F(CliDeviceTest, TracesAreReadableAndHoldNoPassword) {
   for (const std::string* trace : {&readTrace, &writeTrace, &wrongTrace}) {
     EXPECT_NE(trace->find("# порт " + folder / "link" + " открыт"), std::string::npos) << *trace;
     EXPECT_NE(trace->find("-> \"***\\r\""), std::string::npos) << *trace;
-    for (const char* password : {"5827", "1111", "mubo"}) EXPECT_EQ(trace->find(password), std::string::npos) << *trace;
+    // After the header, whose folder name has random digits.
+    const std::string traffic = trace->substr(std::min(trace->find('\n'), trace->size()));
+    for (const char* password : {"5827", "6938", "7049", "24680246", "13579135", "1111", "mubo"}) {
+      EXPECT_EQ(traffic.find(password), std::string::npos) << *trace;
+    }
   }
   EXPECT_NE(readTrace.find("-> \" geto 0 \""), std::string::npos) << readTrace;
-  EXPECT_NE(readTrace.find("<- \"*** 6938 7049 "), std::string::npos) << readTrace;
-  EXPECT_NE(writeTrace.find("-> \" seto 0 *** 6938 7049 "), std::string::npos) << writeTrace;
+  EXPECT_NE(readTrace.find("<- \"*** *** *** "), std::string::npos) << readTrace;
+  EXPECT_NE(writeTrace.find("-> \" seto 0 *** *** *** "), std::string::npos) << writeTrace;
   EXPECT_NE(writeTrace.find("-> блок 1: 1024 байт, CRC верна\n         "), std::string::npos) << writeTrace;
   EXPECT_NE(wrongTrace.find("ERROR"), std::string::npos) << wrongTrace;
 

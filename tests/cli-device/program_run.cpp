@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,19 +26,9 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   } else if (pipe2(errPipe, O_CLOEXEC) != 0) {
     return;
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, 0);
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  child_ = std::make_unique<ChildProcess>(program, args, devNull, outPipe[1], std::string(), env, errPipe[1]);
+  close(devNull);
   close(outPipe[1]);
   close(errPipe[1]);
   outFd_ = outPipe[0];
@@ -49,15 +38,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
 }
 
 ProgramRun::~ProgramRun() {
-  if (pid_ > 0 && !reaped_) {
-    kill(pid_, SIGTERM);
-    if (Finish(3000) == -1 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  // Nobody reads any more: a program still writing gets a broken pipe rather than a full one.
   if (outFd_ >= 0) close(outFd_);
   if (errFd_ >= 0) close(errFd_);
+  child_.reset();
 }
 
 void ProgramRun::Collect(int waitMs) {
@@ -77,15 +61,6 @@ void ProgramRun::Collect(int waitMs) {
   }
 }
 
-bool ProgramRun::Reap() {
-  if (reaped_) return true;
-  int status = 0;
-  if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
-  reaped_ = true;
-  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return true;
-}
-
 bool ProgramRun::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
@@ -101,7 +76,7 @@ bool ProgramRun::WaitFor(const std::function<bool()>& condition, int timeoutMs) 
 }
 
 void ProgramRun::Interrupt() {
-  if (pid_ > 0 && !reaped_) kill(pid_, SIGINT);
+  if (child_) child_->Signal(SIGINT);
 }
 
 int ProgramRun::Finish(int timeoutMs) {
@@ -114,10 +89,10 @@ int ProgramRun::Finish(int timeoutMs) {
         // Whatever the program left in the pipes has been read; a terminal may still be held by
         // nobody.
         Collect(0);
-        return status_;
+        return child_->Status();
       }
     } else if (ended) {
-      return status_;
+      return child_->Status();
     } else {
       usleep(20000);
     }

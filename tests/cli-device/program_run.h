@@ -4,8 +4,11 @@
 // when the test ends.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "child_process.h"
 
 namespace quillon::test {
 
@@ -35,13 +38,11 @@ class ProgramRun {
 
  private:
   void Collect(int waitMs);
-  bool Reap();
+  bool Reap() { return child_ && child_->Ended(); }
 
-  int pid_ = -1;
+  std::unique_ptr<ChildProcess> child_;
   int outFd_ = -1;
   int errFd_ = -1;
-  bool reaped_ = false;
-  int status_ = -1;
 };
 
 }  // namespace quillon::test

@@ -141,6 +141,28 @@ TEST(TraceMasking, ASecretWriteIsMaskedAndLearntForEveryLaterChunk) {
   EXPECT_NE(all.find("-> \" seto 0 ***,6938 \""), std::string::npos) << all;
 }
 
+// The device's own passwords lead its reply to a read of the system parameters, in any pieces; a reply
+// that is no such line teaches nothing.
+TEST(TraceMasking, TheLeadingFieldsOfAReadReplyAreLearnt) {
+  TrafficTraceFormatter formatter;
+  formatter.AddSecretReplyFields(" geto 0 ", 3);
+  std::string all = Joined(formatter.Chunk(1, TraceDirection::Sent, " geto 0 "));
+  EXPECT_TRUE(formatter.Chunk(2, TraceDirection::Received, "43").empty());
+  EXPECT_TRUE(formatter.Chunk(3, TraceDirection::Received, "21 69").empty());
+  for (const char* piece : {"38 7049", " 80 OK\r\n#"})
+    all += Joined(formatter.Chunk(4, TraceDirection::Received, piece));
+  all += Joined(formatter.Chunk(5, TraceDirection::Sent, " seto 0 4321 6938 7049 80 "));
+  all += Joined(formatter.Chunk(6, TraceDirection::Sent, " geto 0 "));
+  all += Joined(formatter.Chunk(7, TraceDirection::Received, "ERROR 12 55\r\n#"));
+  all += Joined(formatter.Flush());
+  EXPECT_EQ(all,
+            "       1 -> \" geto 0 \"\n"
+            "       4 <- \"*** *** *** 80 OK\\r\\n#\"\n"
+            "       5 -> \" seto 0 *** *** *** 80 \"\n"
+            "       6 -> \" geto 0 \"\n"
+            "       7 <- \"ERROR 12 55\\r\\n#\"\n");
+}
+
 // A login with a wrong password, then the right one, then a read of the system parameters, through the
 // tracing port as the session uses it.
 TEST(TracingSerialPort, NoPasswordReachesTheTraceOfALogin) {

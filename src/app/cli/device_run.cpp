@@ -11,6 +11,8 @@
 #include "model/device_configuration.h"
 #include "platform/settings_store.h"
 #include "schema/settings_file.h"
+#include "schema/sysparam_passwords.h"
+#include "schema/tree_schema.h"
 
 namespace quillon::cli {
 namespace {
@@ -203,8 +205,12 @@ bool DeviceRun::Connect(const DeviceOptions& options, const Database& database) 
   std::string password = options.password.value_or("");
   KT_RECORD* filePassword = database.sysParam ? database.sysParam->FindRecord("Password[1]") : nullptr;
   if (!options.password && filePassword) password = filePassword->GetValue();
-  // A write of the system parameters sends the file's password, which may differ from the login's.
-  if (tracing_ && filePassword) tracing_->AddSecret(filePassword->GetValue());
+  // A write of the system parameters sends the file's passwords (the login's may differ), a read the
+  // device's own.
+  if (tracing_) {
+    for (const std::string& secret : SysParamPasswords(database)) tracing_->AddSecret(secret);
+    tracing_->AddSecretObjectFields(std::string(schema::kSysParamTable.code), schema::kSysParamPasswordFields);
+  }
   return quillon::Connect(session, locator, password, *database.deviceInfo,
                           [&](const std::string& payload) { database.deviceInfo->ParseDeviceLine(payload); });
 }

@@ -12,7 +12,7 @@
 namespace quillon::test {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd,
-                           const std::string& workDir, const std::vector<std::string>& env) {
+                           const std::string& workDir, const std::vector<std::string>& env, int stderrFd) {
   int pipeFds[2] = {-1, -1};
   if (stdoutFd < 0 && pipe2(pipeFds, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -20,6 +20,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
     if (stdinFd >= 0) dup2(stdinFd, 0);
     dup2(stdoutFd >= 0 ? stdoutFd : pipeFds[1], 1);
+    if (stderrFd >= 0) dup2(stderrFd, 2);
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -61,18 +62,26 @@ std::string ChildProcess::ReadAll() {
 }
 
 int ChildProcess::Wait(int timeoutMs) {
-  if (reaped_) return status_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      reaped_ = true;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      return status_;
-    }
+  while (!Ended()) {
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return -1;
+  return status_;
+}
+
+bool ChildProcess::Ended() {
+  int status = 0;
+  // A program that never started has not ended (and waitpid(-1) would reap another child).
+  if (!reaped_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+    reaped_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return reaped_;
+}
+
+void ChildProcess::Signal(int signal) {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }
 
 }  // namespace quillon::test
